@@ -1,0 +1,1 @@
+int vantrel_controls_placeholder;

@@ -1,0 +1,151 @@
+// TControl (a rectangle on a parent that can be shown, hidden and repainted) and TWinControl (a
+// parent: it holds a surface and paints its child controls into it).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/core/Component.h"
+#include "ui/graphics/Color.h"
+#include "ui/graphics/GraphicsObjects.h"
+#include "ui/graphics/Surface.h"
+#include "ui/graphics/Types.h"
+
+namespace ui {
+
+class TWinControl;
+
+enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+using enum TAlign;
+
+enum class TDragMode { dmManual, dmAutomatic };
+using enum TDragMode;
+
+using TCursor = std::int16_t;
+inline constexpr TCursor crDefault = 0;
+inline constexpr TCursor crDrag = -12;
+
+class TControl : public TComponent {
+ public:
+  explicit TControl(TComponent* owner);
+  ~TControl() override;
+  std::string_view ClassName() const override { return "TControl"; }
+
+  TWinControl* Parent() const { return parent_; }
+  virtual void SetParent(TWinControl* parent);
+
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Each setter stores at once and marks the old and the new area of the parent for repainting.
+  void SetLeft(int value) { SetBounds(value, top_, width_, height_); }
+  void SetTop(int value) { SetBounds(left_, value, width_, height_); }
+  void SetWidth(int value) { SetBounds(left_, top_, value, height_); }
+  void SetHeight(int value) { SetBounds(left_, top_, width_, value); }
+  virtual void SetBounds(int left, int top, int width, int height);
+  TRect BoundsRect() const;  // in the parent's coordinates
+  TRect ClientRect() const { return TRect{0, 0, width_, height_}; }
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool value);
+  TAlign Align() const { return align_; }
+  void SetAlign(TAlign value);
+
+  // Marks the control's area for a later repaint; draws nothing.
+  virtual void Invalidate();
+
+  // Attributes that controls publish for forms; they do not change how this library paints
+  // unless a control uses them.
+  TColor Color() const { return color_; }
+  void SetColor(TColor value);
+  TFont& Font() { return font_; }
+  bool ParentColor() const { return parent_color_; }
+  void SetParentColor(bool value) { parent_color_ = value; }
+  bool ParentFont() const { return parent_font_; }
+  void SetParentFont(bool value) { parent_font_ = value; }
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool value) { enabled_ = value; }
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& value) { hint_ = value; }
+  bool ShowHint() const { return show_hint_; }
+  void SetShowHint(bool value) { show_hint_ = value; }
+  bool ParentShowHint() const { return parent_show_hint_; }
+  void SetParentShowHint(bool value) { parent_show_hint_ = value; }
+  TCursor Cursor() const { return cursor_; }
+  void SetCursor(TCursor value) { cursor_ = value; }
+  TCursor DragCursor() const { return drag_cursor_; }
+  void SetDragCursor(TCursor value) { drag_cursor_ = value; }
+  TDragMode DragMode() const { return drag_mode_; }
+  void SetDragMode(TDragMode value) { drag_mode_ = value; }
+
+  // Mouse and drag events: held for forms and callers; this library delivers no input yet.
+  TNotifyEvent OnClick, OnDblClick, OnDragDrop, OnDragOver, OnEndDrag, OnMouseDown, OnMouseMove,
+      OnMouseUp, OnStartDrag;
+
+ private:
+  friend class TWinControl;  // the parent alone links and unlinks its controls
+  TWinControl* parent_ = nullptr;
+  int left_ = 0;
+  int top_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  bool visible_ = true;
+  TAlign align_ = alNone;
+  TColor color_ = clBtnFace;
+  TFont font_;
+  bool parent_color_ = true;
+  bool parent_font_ = true;
+  bool enabled_ = true;
+  std::string hint_;
+  bool show_hint_ = false;
+  bool parent_show_hint_ = true;
+  TCursor cursor_ = crDefault;
+  TCursor drag_cursor_ = crDrag;
+  TDragMode drag_mode_ = dmManual;
+};
+
+class TWinControl : public TControl {
+ public:
+  explicit TWinControl(TComponent* owner);
+  // Frees the child controls first, before anything else it owns.
+  ~TWinControl() override;
+  std::string_view ClassName() const override { return "TWinControl"; }
+
+  int ControlCount() const { return static_cast<int>(controls_.size()); }
+  TControl* Controls(int index) const { return controls_.at(index); }
+  void InsertControl(TControl* control);
+  void RemoveControl(TControl* control);
+
+  // The drawing surface of the client area; child controls draw into it.
+  TSurface& Surface() { return surface_; }
+  virtual int ClientWidth() const { return Width(); }
+  virtual int ClientHeight() const { return Height(); }
+  void SetBounds(int left, int top, int width, int height) override;
+
+  // Marks part of the client area for a later repaint.
+  virtual void InvalidateRect(const TRect& area);
+  void Invalidate() override { InvalidateRect(TRect{0, 0, ClientWidth(), ClientHeight()}); }
+  TRect InvalidArea() const { return invalid_; }
+  // Repaints what is marked: erases it with Color and asks each visible child control there to
+  // paint, in creation order. Returns the area that was repainted.
+  TRect Update();
+  // Repaints `area` now, whether or not it is marked.
+  void PaintArea(const TRect& area);
+
+  // Called after pixels of the surface changed outside a repaint (a control drawing at once),
+  // with the touched area: a window shows it here. The base does nothing.
+  virtual void SurfaceChanged(const TRect& /*area*/) {}
+
+  // Lays out aligned child controls (alTop and friends) in the client area.
+  void Realign();
+
+ private:
+  std::vector<TControl*> controls_;
+  TSurface surface_;
+  TRect invalid_;
+  bool aligning_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,53 @@
+// TGraphicControl: a control without a surface of its own that paints on its parent's surface
+// through its Canvas, inside a repaint (Paint) or at any other time.
+#pragma once
+
+#include <memory>
+
+#include "ui/controls/Control.h"
+#include "ui/graphics/Canvas.h"
+
+namespace ui {
+
+class TGraphicControl;
+
+// The canvas of a graphic control: its parent's surface translated to the control and clipped
+// to it (and, during a repaint, to the area being repainted). The target is obtained on demand
+// before every operation; without a parent that raises "Control '<name>' has no parent window".
+class TControlCanvas : public TCanvas {
+ public:
+  explicit TControlCanvas(TGraphicControl& control) : control_(control) {}
+  std::string_view ClassName() const override { return "TControlCanvas"; }
+  // Limits drawing to `area` (parent coordinates) while a repaint runs; an empty rectangle lifts
+  // the limit.
+  void SetPaintClip(const TRect& area) { paint_clip_ = area; }
+  bool InPaint() const { return !paint_clip_.IsEmpty(); }
+
+ protected:
+  void RequireTarget() override;
+  void Changed(const TRect& touched) override;
+
+ private:
+  TGraphicControl& control_;
+  TRect paint_clip_;
+};
+
+class TGraphicControl : public TControl {
+ public:
+  explicit TGraphicControl(TComponent* owner);
+  ~TGraphicControl() override;
+  std::string_view ClassName() const override { return "TGraphicControl"; }
+
+  TCanvas& Canvas() { return *canvas_; }
+  // Entry of the parent's repaint: paints with the canvas clipped to `area` (parent
+  // coordinates). The clip is lifted again also when Paint raises.
+  void PaintRequest(const TRect& area);
+
+ protected:
+  virtual void Paint() {}
+
+ private:
+  std::unique_ptr<TControlCanvas> canvas_;
+};
+
+}  // namespace ui

@@ -1,0 +1,44 @@
+// Message boxes. What a box shows goes through a replaceable hook, so that tests (and a program
+// without a window system) can see it; the window system installs its own.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "ui/core/Set.h"
+
+namespace ui {
+
+enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+using enum TMsgDlgType;
+
+enum class TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbHelp };
+using enum TMsgDlgBtn;
+using TMsgDlgButtons = TSet<TMsgDlgBtn>;
+
+// Results: the button that closed the box.
+inline constexpr int mrNone = 0;
+inline constexpr int mrOk = 1;
+inline constexpr int mrCancel = 2;
+
+struct TMessageBox {
+  std::string text;
+  std::string caption;  // empty: the box's type decides ("Error", "Warning", ...)
+  TMsgDlgType type = mtInformation;
+  TMsgDlgButtons buttons;
+  int help_context = 0;
+};
+
+// Shows the box and returns when it is closed, with the result.
+using TMessageBoxHook = std::function<int(const TMessageBox&)>;
+
+// Replaces the hook; returns the previous one. The default writes the box to standard error
+// and answers mrOk.
+TMessageBoxHook SetMessageBoxHook(TMessageBoxHook hook);
+
+int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+               int help_context);
+// A box with a caption of its own (the application's title for error reports).
+int ShowMessageBox(const TMessageBox& box);
+
+}  // namespace ui

@@ -1,0 +1,117 @@
+// The drawing tools of a canvas: TPen, TBrush and TFont. Each tells OnChange after any attribute
+// changes, so a canvas can follow.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ui/core/Object.h"
+#include "ui/core/Set.h"
+#include "ui/graphics/Color.h"
+
+namespace ui {
+
+class TGraphicsObject : public TPersistent {
+ public:
+  std::string_view ClassName() const override { return "TGraphicsObject"; }
+  TNotifyEvent OnChange;
+
+ protected:
+  void Changed() {
+    if (OnChange) OnChange(this);
+  }
+};
+
+enum class TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+using enum TPenStyle;
+
+// Raster operations of a pen, applied between the pen colour P and the pixel S.
+enum class TPenMode {
+  pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
+  pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor
+};
+using enum TPenMode;
+
+class TPen : public TGraphicsObject {
+ public:
+  std::string_view ClassName() const override { return "TPen"; }
+  // Copies colour, width, style and mode from another pen.
+  void Assign(const TPersistent* src) override;
+
+  TColor Color() const { return color_; }
+  void SetColor(TColor value);
+  int Width() const { return width_; }
+  void SetWidth(int value);  // values below 1 count as 1, as a pen cannot be thinner
+  TPenStyle Style() const { return style_; }
+  void SetStyle(TPenStyle value);
+  TPenMode Mode() const { return mode_; }
+  void SetMode(TPenMode value);
+
+ private:
+  TColor color_ = clBlack;
+  int width_ = 1;
+  TPenStyle style_ = psSolid;
+  TPenMode mode_ = pmCopy;
+};
+
+enum class TBrushStyle {
+  bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross
+};
+using enum TBrushStyle;
+
+class TBrush : public TGraphicsObject {
+ public:
+  std::string_view ClassName() const override { return "TBrush"; }
+  void Assign(const TPersistent* src) override;
+
+  TColor Color() const { return color_; }
+  void SetColor(TColor value);
+  TBrushStyle Style() const { return style_; }
+  void SetStyle(TBrushStyle value);
+
+ private:
+  TColor color_ = clWhite;
+  TBrushStyle style_ = bsSolid;
+};
+
+enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+using enum TFontStyle;
+using TFontStyles = TSet<TFontStyle>;
+
+using TFontCharset = std::uint8_t;
+inline constexpr TFontCharset ANSI_CHARSET = 0;
+inline constexpr TFontCharset DEFAULT_CHARSET = 1;
+inline constexpr TFontCharset SYMBOL_CHARSET = 2;
+inline constexpr TFontCharset OEM_CHARSET = 255;
+
+// A font by family name and height. Height < 0 is the character height in pixels without
+// internal leading; Size is the same in points at PixelsPerInch.
+class TFont : public TGraphicsObject {
+ public:
+  static constexpr int kPixelsPerInch = 96;
+
+  std::string_view ClassName() const override { return "TFont"; }
+  void Assign(const TPersistent* src) override;
+
+  const std::string& Name() const { return name_; }
+  void SetName(const std::string& value);
+  int Height() const { return height_; }
+  void SetHeight(int value);
+  int Size() const;  // points, rounded
+  void SetSize(int points);
+  TColor Color() const { return color_; }
+  void SetColor(TColor value);
+  TFontCharset Charset() const { return charset_; }
+  void SetCharset(TFontCharset value);
+  TFontStyles Style() const { return style_; }
+  void SetStyle(TFontStyles value);
+
+ private:
+  std::string name_ = "MS Sans Serif";
+  int height_ = -11;
+  TColor color_ = clWindowText;
+  TFontCharset charset_ = DEFAULT_CHARSET;
+  TFontStyles style_;
+};
+
+}  // namespace ui

@@ -1,0 +1,166 @@
+#include "ui/controls/Control.h"
+
+#include <algorithm>
+
+#include "ui/controls/GraphicControl.h"
+
+namespace ui {
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {}
+
+TControl::~TControl() { SetParent(nullptr); }
+
+void TControl::SetParent(TWinControl* parent) {
+  if (parent_ == parent) return;
+  if (parent_ != nullptr) parent_->RemoveControl(this);
+  if (parent != nullptr) parent->InsertControl(this);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  if (left == left_ && top == top_ && width == width_ && height == height_) return;
+  TRect old = BoundsRect();
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  if (parent_ != nullptr && visible_) {
+    parent_->InvalidateRect(old);
+    parent_->InvalidateRect(BoundsRect());
+  }
+  if (parent_ != nullptr && align_ != alNone) parent_->Realign();
+}
+
+TRect TControl::BoundsRect() const {
+  // Wraps like the 32-bit arithmetic of the coordinates themselves.
+  auto add = [](int a, int b) {
+    return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
+  };
+  return TRect{left_, top_, add(left_, width_), add(top_, height_)};
+}
+
+void TControl::SetVisible(bool value) {
+  if (visible_ == value) return;
+  visible_ = value;
+  if (parent_ != nullptr) parent_->InvalidateRect(BoundsRect());
+}
+
+void TControl::SetAlign(TAlign value) {
+  if (align_ == value) return;
+  align_ = value;
+  if (parent_ != nullptr) parent_->Realign();
+}
+
+void TControl::Invalidate() {
+  if (parent_ != nullptr && visible_) parent_->InvalidateRect(BoundsRect());
+}
+
+void TControl::SetColor(TColor value) {
+  if (color_ == value) return;
+  color_ = value;
+  Invalidate();
+}
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+
+TWinControl::~TWinControl() {
+  while (!controls_.empty()) delete controls_.back();
+}
+
+void TWinControl::InsertControl(TControl* control) {
+  if (control->parent_ == this) return;
+  if (control->parent_ != nullptr) control->parent_->RemoveControl(control);
+  controls_.push_back(control);
+  control->parent_ = this;
+  if (control->Visible()) InvalidateRect(control->BoundsRect());
+  if (control->Align() != alNone) Realign();
+}
+
+void TWinControl::RemoveControl(TControl* control) {
+  if (control->parent_ != this) return;
+  if (control->Visible()) InvalidateRect(control->BoundsRect());
+  controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+  control->parent_ = nullptr;
+  if (control->Align() != alNone) Realign();
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+  bool resized = width != Width() || height != Height();
+  TControl::SetBounds(left, top, width, height);
+  if (!resized) return;
+  surface_.Resize(std::max(ClientWidth(), 0), std::max(ClientHeight(), 0),
+                  ColorToPixel(Color()));
+  Invalidate();
+  Realign();
+}
+
+void TWinControl::InvalidateRect(const TRect& area) {
+  invalid_ = Union(invalid_, Intersect(area, TRect{0, 0, ClientWidth(), ClientHeight()}));
+}
+
+TRect TWinControl::Update() {
+  TRect area = invalid_;
+  if (area.IsEmpty()) return TRect{};
+  invalid_ = TRect{};
+  PaintArea(area);
+  return area;
+}
+
+void TWinControl::PaintArea(const TRect& area) {
+  TRect clip = Intersect(area, TRect{0, 0, surface_.Width(), surface_.Height()});
+  if (clip.IsEmpty()) return;
+  const std::uint32_t fill = ColorToPixel(Color());
+  for (int y = clip.Top; y < clip.Bottom; ++y)
+    std::fill(surface_.Row(y) + clip.Left, surface_.Row(y) + clip.Right, fill);
+  // A copy: a control's painting may not change the list, but must not invalidate our loop.
+  std::vector<TControl*> controls = controls_;
+  for (TControl* c : controls) {
+    auto* gc = dynamic_cast<TGraphicControl*>(c);
+    if (gc == nullptr || !gc->Visible()) continue;
+    TRect part = Intersect(clip, gc->BoundsRect());
+    if (!part.IsEmpty()) gc->PaintRequest(part);
+  }
+}
+
+void TWinControl::Realign() {
+  if (aligning_) return;
+  aligning_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{aligning_};
+  int top = 0;
+  int bottom = ClientHeight();
+  int left = 0;
+  int right = ClientWidth();
+  auto place = [&](TAlign which) {
+    for (TControl* c : controls_) {
+      if (c->Align() != which || !c->Visible()) continue;
+      switch (which) {
+        case alTop:
+          c->SetBounds(left, top, right - left, c->Height());
+          top += c->Height();
+          break;
+        case alBottom:
+          bottom -= c->Height();
+          c->SetBounds(left, bottom, right - left, c->Height());
+          break;
+        case alLeft:
+          c->SetBounds(left, top, c->Width(), bottom - top);
+          left += c->Width();
+          break;
+        case alRight:
+          right -= c->Width();
+          c->SetBounds(right, top, c->Width(), bottom - top);
+          break;
+        case alClient:
+          c->SetBounds(left, top, right - left, bottom - top);
+          break;
+        case alNone:
+          break;
+      }
+    }
+  };
+  for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) place(a);
+}
+
+}  // namespace ui

@@ -1,0 +1,130 @@
+#include "ui/core/Component.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "rtl/Exceptions.h"
+
+namespace ui {
+namespace {
+
+bool SameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool IsIdent(std::string_view s) {
+  if (s.empty()) return false;
+  auto head = [](unsigned char c) { return std::isalpha(c) || c == '_'; };
+  if (!head(static_cast<unsigned char>(s[0]))) return false;
+  return std::all_of(s.begin() + 1, s.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  });
+}
+
+void Erase(std::vector<TComponent*>& list, TComponent* item) {
+  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+}  // namespace
+
+TComponent::TComponent(TComponent* owner) {
+  if (owner != nullptr) owner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+  Destroying();
+  // Everyone holding a borrowed reference to us hears of it before we are gone.
+  while (!free_notifies_.empty()) {
+    TComponent* peer = free_notifies_.back();
+    free_notifies_.pop_back();
+    Erase(peer->free_notifies_, this);
+    peer->Notification(this, opRemove);
+  }
+  DestroyComponents();
+  if (owner_ != nullptr) owner_->RemoveComponent(this);
+}
+
+TComponent* TComponent::FindComponent(std::string_view name) const {
+  if (name.empty()) return nullptr;
+  for (TComponent* c : components_)
+    if (SameText(c->name_, name)) return c;
+  return nullptr;
+}
+
+void TComponent::SetName(const std::string& name) {
+  if (name == name_) return;
+  if (!name.empty() && !IsIdent(name))
+    throw rtl::EComponentError("Component name \"" + name + "\" is not a valid identifier");
+  if (owner_ != nullptr && !name.empty()) {
+    TComponent* other = owner_->FindComponent(name);
+    if (other != nullptr && other != this)
+      throw rtl::EComponentError("A component named " + name + " already exists");
+  }
+  name_ = name;
+}
+
+void TComponent::SetDesigning(bool designing) {
+  if (designing)
+    state_.Include(csDesigning);
+  else
+    state_.Exclude(csDesigning);
+  for (TComponent* c : components_) c->SetDesigning(designing);
+}
+
+void TComponent::FreeNotification(TComponent* other) {
+  if (other == nullptr || other == this) return;
+  if (std::find(free_notifies_.begin(), free_notifies_.end(), other) == free_notifies_.end()) {
+    free_notifies_.push_back(other);
+    other->free_notifies_.push_back(this);
+  }
+}
+
+void TComponent::RemoveFreeNotification(TComponent* other) {
+  if (other == nullptr) return;
+  Erase(free_notifies_, other);
+  Erase(other->free_notifies_, this);
+}
+
+void TComponent::BeginLoading() { state_.Include(csLoading); }
+
+void TComponent::Loaded() { state_.Exclude(csLoading); }
+
+void TComponent::InsertComponent(TComponent* component) {
+  if (component->owner_ != nullptr) component->owner_->RemoveComponent(component);
+  components_.push_back(component);
+  component->owner_ = this;
+  Notification(component, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* component) {
+  Notification(component, opRemove);
+  Erase(components_, component);
+  component->owner_ = nullptr;
+}
+
+void TComponent::Notification(TComponent* component, TOperation operation) {
+  if (operation == opRemove && component != nullptr) RemoveFreeNotification(component);
+  // A copy: a sibling may free things while it is told.
+  std::vector<TComponent*> owned = components_;
+  for (TComponent* c : owned)
+    if (c != component) c->Notification(component, operation);
+}
+
+void TComponent::Destroying() {
+  if (state_.Contains(csDestroying)) return;
+  state_.Include(csDestroying);
+  for (TComponent* c : components_) c->Destroying();
+}
+
+void TComponent::DestroyComponents() {
+  while (!components_.empty()) {
+    TComponent* c = components_.back();
+    RemoveComponent(c);
+    delete c;
+  }
+}
+
+}  // namespace ui

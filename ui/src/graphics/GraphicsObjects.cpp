@@ -1,0 +1,112 @@
+#include "ui/graphics/GraphicsObjects.h"
+
+#include <cstdlib>
+
+namespace ui {
+
+void TPen::Assign(const TPersistent* src) {
+  if (auto* pen = dynamic_cast<const TPen*>(src)) {
+    color_ = pen->color_;
+    width_ = pen->width_;
+    style_ = pen->style_;
+    mode_ = pen->mode_;
+    Changed();
+    return;
+  }
+  TGraphicsObject::Assign(src);
+}
+
+void TPen::SetColor(TColor value) {
+  if (color_ == value) return;
+  color_ = value;
+  Changed();
+}
+void TPen::SetWidth(int value) {
+  if (value < 1) value = 1;
+  if (width_ == value) return;
+  width_ = value;
+  Changed();
+}
+void TPen::SetStyle(TPenStyle value) {
+  if (style_ == value) return;
+  style_ = value;
+  Changed();
+}
+void TPen::SetMode(TPenMode value) {
+  if (mode_ == value) return;
+  mode_ = value;
+  Changed();
+}
+
+void TBrush::Assign(const TPersistent* src) {
+  if (auto* brush = dynamic_cast<const TBrush*>(src)) {
+    color_ = brush->color_;
+    style_ = brush->style_;
+    Changed();
+    return;
+  }
+  TGraphicsObject::Assign(src);
+}
+
+void TBrush::SetColor(TColor value) {
+  if (color_ == value) return;
+  color_ = value;
+  Changed();
+}
+void TBrush::SetStyle(TBrushStyle value) {
+  if (style_ == value) return;
+  style_ = value;
+  Changed();
+}
+
+void TFont::Assign(const TPersistent* src) {
+  if (auto* font = dynamic_cast<const TFont*>(src)) {
+    name_ = font->name_;
+    height_ = font->height_;
+    color_ = font->color_;
+    charset_ = font->charset_;
+    style_ = font->style_;
+    Changed();
+    return;
+  }
+  TGraphicsObject::Assign(src);
+}
+
+void TFont::SetName(const std::string& value) {
+  if (name_ == value || value.empty()) return;
+  name_ = value;
+  Changed();
+}
+void TFont::SetHeight(int value) {
+  if (height_ == value) return;
+  height_ = value;
+  Changed();
+}
+int TFont::Size() const {
+  // Points from pixels, rounded half away from zero as the integer MulDiv does.
+  long long n = -static_cast<long long>(height_) * 72;
+  long long q = (std::llabs(n) + kPixelsPerInch / 2) / kPixelsPerInch;
+  return static_cast<int>(n < 0 ? -q : q);
+}
+void TFont::SetSize(int points) {
+  long long n = -static_cast<long long>(points) * kPixelsPerInch;
+  long long q = (std::llabs(n) + 36) / 72;
+  SetHeight(static_cast<int>(n < 0 ? -q : q));
+}
+void TFont::SetColor(TColor value) {
+  if (color_ == value) return;
+  color_ = value;
+  Changed();
+}
+void TFont::SetCharset(TFontCharset value) {
+  if (charset_ == value) return;
+  charset_ = value;
+  Changed();
+}
+void TFont::SetStyle(TFontStyles value) {
+  if (style_ == value) return;
+  style_ = value;
+  Changed();
+}
+
+}  // namespace ui
