@@ -23,8 +23,9 @@ class TControlCanvas : public TCanvas {
   void SetPaintClip(const TRect& area) { paint_clip_ = area; }
   bool InPaint() const { return !paint_clip_.IsEmpty(); }
 
- protected:
   void RequireTarget() override;
+
+ protected:
   void Changed(const TRect& touched) override;
 
  private:

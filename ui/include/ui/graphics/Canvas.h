@@ -54,10 +54,12 @@ class TCanvas : public TPersistent {
   TPoint Origin() const { return origin_; }
   TRect ClipRect() const { return clip_; }  // in canvas coordinates
 
- protected:
   // Called before every operation. Canvases that draw on something else (a control's parent,
-  // a bitmap) make sure their target is set here; the base does nothing.
+  // a bitmap) make sure their target is set here, and raise when there is none; the base does
+  // nothing.
   virtual void RequireTarget() {}
+
+ protected:
   // Called after every operation that may have written pixels, with the touched area in surface
   // coordinates (already clipped). Control canvases use it to show what they drew.
   virtual void Changed(const TRect& /*touched*/) {}
