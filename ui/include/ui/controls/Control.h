@@ -22,6 +22,10 @@ using enum TAlign;
 enum class TDragMode { dmManual, dmAutomatic };
 using enum TDragMode;
 
+// Bevel styles of panels and graphs, held in one byte.
+enum class TPanelBevel : std::uint8_t { bvNone, bvLowered, bvRaised };
+using enum TPanelBevel;
+
 using TCursor = std::int16_t;
 inline constexpr TCursor crDefault = 0;
 inline constexpr TCursor crDrag = -12;
