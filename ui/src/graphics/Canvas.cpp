@@ -1,8 +1,149 @@
-// Placeholder raster: keeps the target protocol so controls can be built and tested; the
-// drawing rules arrive with the graphics work.
 #include "ui/graphics/Canvas.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "ui/graphics/FontEngine.h"
+#include "ui/graphics/Graphic.h"
+
 namespace ui {
+namespace {
+
+using i64 = std::int64_t;
+using i128 = __int128;
+
+constexpr std::uint32_t kRgbMask = 0xFFFFFF;
+
+std::int32_t Saturate(i64 v) {
+  return static_cast<std::int32_t>(std::clamp<i64>(v, std::numeric_limits<std::int32_t>::min(),
+                                                   std::numeric_limits<std::int32_t>::max()));
+}
+
+// The sixteen raster operations between the pen colour p and the pixel d.
+inline std::uint32_t Rop(TPenMode mode, std::uint32_t p, std::uint32_t d) {
+  std::uint32_t r = 0;
+  switch (mode) {
+    case pmBlack:
+      r = 0;
+      break;
+    case pmWhite:
+      r = ~0u;
+      break;
+    case pmNop:
+      r = d;
+      break;
+    case pmNot:
+      r = ~d;
+      break;
+    case pmCopy:
+      r = p;
+      break;
+    case pmNotCopy:
+      r = ~p;
+      break;
+    case pmMergePenNot:
+      r = p | ~d;
+      break;
+    case pmMaskPenNot:
+      r = p & ~d;
+      break;
+    case pmMergeNotPen:
+      r = ~p | d;
+      break;
+    case pmMaskNotPen:
+      r = ~p & d;
+      break;
+    case pmMerge:
+      r = p | d;
+      break;
+    case pmNotMerge:
+      r = ~(p | d);
+      break;
+    case pmMask:
+      r = p & d;
+      break;
+    case pmNotMask:
+      r = ~(p & d);
+      break;
+    case pmXor:
+      r = p ^ d;
+      break;
+    case pmNotXor:
+      r = ~(p ^ d);
+      break;
+  }
+  return r & kRgbMask;
+}
+
+inline void Apply(std::uint32_t* px, std::uint32_t pixel, TPenMode mode) {
+  *px = mode == pmCopy ? pixel : Rop(mode, pixel, *px);
+}
+
+// A pen pattern as a bit mask over one period (bit set: pen pixel), pixels counted along the
+// line's major axis.
+struct Pattern {
+  std::uint32_t on = 0;
+  int period = 0;  // 0: solid
+};
+Pattern PatternOf(TPenStyle style) {
+  auto make = [](std::initializer_list<int> runs) {
+    Pattern p;
+    bool on = true;
+    for (int run : runs) {
+      for (int i = 0; i < run; ++i, ++p.period)
+        if (on) p.on |= 1u << p.period;
+      on = !on;
+    }
+    return p;
+  };
+  switch (style) {
+    case psDash:
+      return make({18, 6});
+    case psDot:
+      return make({3, 3});
+    case psDashDot:
+      return make({9, 6, 3, 6});
+    case psDashDotDot:
+      return make({9, 3, 3, 3, 3, 3});
+    default:
+      return Pattern{};
+  }
+}
+
+// Whether a hatched brush sets the pixel (x, y) of the surface; the 8 × 8 patterns are aligned
+// to the surface, so neighbouring fills join seamlessly.
+inline bool HatchSet(TBrushStyle style, i64 x, i64 y) {
+  bool h = (y & 7) == 0;
+  bool v = (x & 7) == 0;
+  bool f = ((x - y) & 7) == 0;
+  bool b = ((x + y) & 7) == 0;
+  switch (style) {
+    case bsHorizontal:
+      return h;
+    case bsVertical:
+      return v;
+    case bsFDiagonal:
+      return f;
+    case bsBDiagonal:
+      return b;
+    case bsCross:
+      return h || v;
+    case bsDiagCross:
+      return f || b;
+    default:
+      return true;
+  }
+}
+
+i128 CeilDiv(i128 n, i128 d) {  // d > 0
+  return n >= 0 ? (n + d - 1) / d : -((-n) / d);
+}
+
+TRect Box(i64 left, i64 top, i64 right, i64 bottom) {
+  return TRect{Saturate(left), Saturate(top), Saturate(right), Saturate(bottom)};
+}
+
+}  // namespace
 
 TCanvas::TCanvas() = default;
 TCanvas::~TCanvas() = default;
@@ -10,34 +151,332 @@ TCanvas::~TCanvas() = default;
 void TCanvas::SetTarget(TSurface* surface, TPoint origin, const TRect& clip) {
   surface_ = surface;
   origin_ = origin;
-  clip_ = TRect{clip.Left - origin.X, clip.Top - origin.Y, clip.Right - origin.X,
-                clip.Bottom - origin.Y};
+  if (surface == nullptr) {
+    area_ = TRect{};
+    clip_ = TRect{};
+    return;
+  }
+  area_ = Intersect(clip, TRect{0, 0, surface->Width(), surface->Height()});
+  if (area_.IsEmpty()) {
+    clip_ = TRect{};
+    return;
+  }
+  // A far-away origin can put the clip beyond 32-bit canvas coordinates; no canvas coordinate
+  // reaches further, so saturating loses nothing.
+  clip_ = Box(i64{area_.Left} - origin.X, i64{area_.Top} - origin.Y, i64{area_.Right} - origin.X,
+              i64{area_.Bottom} - origin.Y);
+}
+
+TRect TCanvas::FillArea(i64 left, i64 top, i64 right, i64 bottom, std::uint32_t pixel,
+                        TPenMode mode, TBrushStyle style) {
+  if (style == bsClear || mode == pmNop) return TRect{};
+  i64 l = std::max<i64>(left, area_.Left), t = std::max<i64>(top, area_.Top);
+  i64 r = std::min<i64>(right, area_.Right), b = std::min<i64>(bottom, area_.Bottom);
+  if (l >= r || t >= b) return TRect{};
+  for (i64 y = t; y < b; ++y) {
+    std::uint32_t* row = surface_->Row(static_cast<int>(y));
+    if (style == bsSolid && mode == pmCopy) {
+      std::fill(row + l, row + r, pixel);
+    } else if (style == bsSolid) {
+      for (i64 x = l; x < r; ++x) row[x] = Rop(mode, pixel, row[x]);
+    } else {
+      for (i64 x = l; x < r; ++x)
+        if (HatchSet(style, x, y)) Apply(row + x, pixel, mode);
+    }
+  }
+  return Box(l, t, r, b);
+}
+
+// Steps the pixels of the line from (x0, y0) towards (x1, y1), the end point excluded. Along
+// the major axis step t goes from 0 to n − 1; the minor coordinate advances by
+// q(t) = floor((2·t·d + n) / (2·n)), the exact line position rounded with halves away from the
+// start (the classic Bresenham choice). The visible range of t is computed first, so a line
+// across the whole 32-bit plane costs no more than the pixels it leaves on the surface.
+TRect TCanvas::StrokeLine(i64 x0, i64 y0, i64 x1, i64 y1, i64 phase) {
+  const i64 dx = x1 - x0, dy = y1 - y0;
+  const i64 adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  const i64 n = std::max(adx, ady);
+  if (n == 0 || area_.IsEmpty()) return TRect{};
+  const bool xmajor = adx >= ady;
+  const int width = pen_.Width();
+  const bool band = width > 1;
+  const i64 half = width / 2;  // a band covers minor positions [m − half, m − half + width)
+  const Pattern pattern = band ? Pattern{} : PatternOf(pen_.Style());
+  const TPenMode mode = pen_.Mode();
+  const std::uint32_t pen_pixel = ColorToPixel(pen_.Color());
+  const bool gaps_filled = pattern.period != 0 && brush_.Style() == bsSolid;
+  const std::uint32_t gap_pixel = ColorToPixel(brush_.Color());
+
+  const i64 m0 = xmajor ? x0 : y0, n0 = xmajor ? y0 : x0;
+  const i64 sM = (xmajor ? dx : dy) > 0 ? 1 : -1;
+  const i64 sm = (xmajor ? dy : dx) >= 0 ? 1 : -1;
+  const i64 d = xmajor ? ady : adx;
+  const i64 Mlo = xmajor ? area_.Left : area_.Top, Mhi = xmajor ? area_.Right : area_.Bottom;
+  const i64 mlo = xmajor ? area_.Top : area_.Left, mhi = xmajor ? area_.Bottom : area_.Right;
+  const i64 elo = band ? mlo + half - width + 1 : mlo;  // minor positions whose band is visible
+  const i64 ehi = band ? mhi + half : mhi;
+
+  // Steps whose major coordinate is visible.
+  i64 ta = 0, tb = n - 1;
+  if (sM > 0) {
+    ta = std::max(ta, Mlo - m0);
+    tb = std::min(tb, Mhi - 1 - m0);
+  } else {
+    ta = std::max(ta, m0 - (Mhi - 1));
+    tb = std::min(tb, m0 - Mlo);
+  }
+  if (ta > tb) return TRect{};
+  // Steps whose minor coordinate is visible: q must lie in [qa, qb].
+  const i64 qa = sm > 0 ? elo - n0 : n0 - (ehi - 1);
+  const i64 qb = sm > 0 ? ehi - 1 - n0 : n0 - elo;
+  auto q_of = [&](i64 t) { return static_cast<i64>((i128{2} * t * d + n) / (i128{2} * n)); };
+  if (qb < q_of(ta) || qa > q_of(tb)) return TRect{};
+  if (d > 0) {
+    if (qa > q_of(ta))
+      ta = std::max<i64>(ta, static_cast<i64>(CeilDiv(i128{2} * n * qa - n, i128{2} * d)));
+    if (qb < q_of(tb))
+      tb =
+          std::min<i64>(tb, static_cast<i64>(CeilDiv(i128{2} * n * (qb + 1) - n, i128{2} * d)) - 1);
+    if (ta > tb) return TRect{};
+  }
+
+  const i128 start = i128{2} * ta * d + n;
+  i64 q = static_cast<i64>(start / (i128{2} * n));
+  i64 r = static_cast<i64>(start % (i128{2} * n));
+  const i64 two_n = 2 * n, two_d = 2 * d;
+  const int stride = surface_->Width();
+  std::uint32_t* base = surface_->Data();
+
+  if (!band && pattern.period == 0 && d == 0) {
+    // Horizontal or vertical: one run, no per-pixel work beyond the write.
+    const i64 m = n0;
+    const i64 first = m0 + sM * ta, last = m0 + sM * tb;
+    const i64 lo = std::min(first, last), hi = std::max(first, last);
+    if (xmajor) {
+      std::uint32_t* row = base + m * stride;
+      if (mode == pmCopy)
+        std::fill(row + lo, row + hi + 1, pen_pixel);
+      else
+        for (i64 x = lo; x <= hi; ++x) row[x] = Rop(mode, pen_pixel, row[x]);
+      return Box(lo, m, hi + 1, m + 1);
+    }
+    std::uint32_t* px = base + lo * stride + m;
+    for (i64 y = lo; y <= hi; ++y, px += stride) Apply(px, pen_pixel, mode);
+    return Box(m, lo, m + 1, hi + 1);
+  }
+
+  const i64 q_first = q;
+  for (i64 t = ta; t <= tb; ++t) {
+    const i64 M = m0 + sM * t;
+    const i64 m = n0 + sm * q;
+    if (band) {
+      const i64 from = std::max(m - half, mlo), to = std::min(m - half + width, mhi);
+      for (i64 k = from; k < to; ++k) {
+        const i64 x = xmajor ? M : k, y = xmajor ? k : M;
+        Apply(base + y * stride + x, pen_pixel, mode);
+      }
+    } else {
+      const i64 x = xmajor ? M : m, y = xmajor ? m : M;
+      bool on = true;
+      if (pattern.period != 0) {
+        const i64 p = (t + phase) % pattern.period;
+        on = ((pattern.on >> p) & 1) != 0;
+      }
+      if (on)
+        Apply(base + y * stride + x, pen_pixel, mode);
+      else if (gaps_filled)
+        Apply(base + y * stride + x, gap_pixel, mode);
+    }
+    r += two_d;
+    if (r >= two_n) {
+      r -= two_n;
+      ++q;
+    }
+  }
+  const i64 q_last = q_of(tb);
+  const i64 Ma = m0 + sM * ta, Mb = m0 + sM * tb;
+  i64 ma = n0 + sm * q_first, mb = n0 + sm * q_last;
+  i64 mmin = std::min(ma, mb), mmax = std::max(ma, mb) + 1;
+  if (band) {
+    mmin = std::max(mmin - half, mlo);
+    mmax = std::min(mmax - half + width - 1, mhi);
+  }
+  const i64 Mmin = std::min(Ma, Mb), Mmax = std::max(Ma, Mb) + 1;
+  return xmajor ? Box(Mmin, mmin, Mmax, mmax) : Box(mmin, Mmin, mmax, Mmax);
 }
 
 void TCanvas::LineTo(int x, int y) {
   RequireTarget();
+  const TPoint from = pen_pos_;
   pen_pos_ = TPoint{x, y};
+  if (surface_ == nullptr || pen_.Style() == psClear || pen_.Mode() == pmNop) return;
+  TRect touched = StrokeLine(i64{from.X} + origin_.X, i64{from.Y} + origin_.Y, i64{x} + origin_.X,
+                             i64{y} + origin_.Y);
+  if (!touched.IsEmpty()) Changed(touched);
 }
-void TCanvas::FillRect(const TRect&) { RequireTarget(); }
-void TCanvas::Rectangle(int, int, int x2, int y2) {
+
+void TCanvas::FillRect(const TRect& r) {
   RequireTarget();
-  (void)x2;
-  (void)y2;
+  if (surface_ == nullptr) return;
+  TRect touched =
+      FillArea(i64{r.Left} + origin_.X, i64{r.Top} + origin_.Y, i64{r.Right} + origin_.X,
+               i64{r.Bottom} + origin_.Y, ColorToPixel(brush_.Color()), pmCopy, brush_.Style());
+  if (!touched.IsEmpty()) Changed(touched);
 }
-void TCanvas::Draw(int, int, const TGraphic*) { RequireTarget(); }
-void TCanvas::TextOut(int, int, std::string_view) { RequireTarget(); }
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  RequireTarget();
+  if (surface_ == nullptr) return;
+  i64 l = i64{std::min(x1, x2)} + origin_.X, r = i64{std::max(x1, x2)} + origin_.X;
+  i64 t = i64{std::min(y1, y2)} + origin_.Y, b = i64{std::max(y1, y2)} + origin_.Y;
+  if (l == r || t == b) return;
+  const TPenMode mode = pen_.Mode();
+  const std::uint32_t brush_pixel = ColorToPixel(brush_.Color());
+  const TBrushStyle brush_style = brush_.Style();
+
+  if (pen_.Style() == psClear) {
+    // Without an outline the inside reaches the top and left edges, but still not the right
+    // column and bottom row: the classic rectangle that is one pixel smaller.
+    TRect touched = FillArea(l, t, r - 1, b - 1, brush_pixel, mode, brush_style);
+    if (!touched.IsEmpty()) Changed(touched);
+    return;
+  }
+
+  // The outline is a frame centred on the path from (l, t) to (r − 1, b − 1); psInsideFrame
+  // keeps a wide frame inside the rectangle.
+  const i64 w = pen_.Width(), half = w / 2;
+  i64 ol = l - half, ot = t - half, or_ = r - 1 - half + w, ob = b - 1 - half + w;
+  if (pen_.Style() == psInsideFrame) {
+    ol = l;
+    ot = t;
+    or_ = r;
+    ob = b;
+  }
+  i64 il = ol + w, it = ot + w, ir = or_ - w, ib = ob - w;
+  TRect touched;
+  if (il < ir && it < ib) touched = FillArea(il, it, ir, ib, brush_pixel, mode, brush_style);
+
+  const Pattern pattern = w == 1 ? PatternOf(pen_.Style()) : Pattern{};
+  if (pattern.period != 0 && r - l > 2 && b - t > 2) {
+    // Styled outline: one path around, the pattern running on from edge to edge.
+    i64 phase = 0;
+    auto edge = [&](i64 ax, i64 ay, i64 bx, i64 by) {
+      touched = Union(touched, StrokeLine(ax, ay, bx, by, phase));
+      phase += std::max(bx > ax ? bx - ax : ax - bx, by > ay ? by - ay : ay - by);
+    };
+    edge(l, t, r - 1, t);
+    edge(r - 1, t, r - 1, b - 1);
+    edge(r - 1, b - 1, l, b - 1);
+    edge(l, b - 1, l, t);
+  } else {
+    const std::uint32_t pen_pixel = ColorToPixel(pen_.Color());
+    if (il >= ir || it >= ib) {
+      touched = Union(touched, FillArea(ol, ot, or_, ob, pen_pixel, mode, bsSolid));
+    } else {
+      // Four bands that do not overlap, so raster operations such as pmXor hit each pixel once.
+      touched = Union(touched, FillArea(ol, ot, or_, it, pen_pixel, mode, bsSolid));
+      touched = Union(touched, FillArea(ol, ib, or_, ob, pen_pixel, mode, bsSolid));
+      touched = Union(touched, FillArea(ol, it, il, ib, pen_pixel, mode, bsSolid));
+      touched = Union(touched, FillArea(ir, it, or_, ib, pen_pixel, mode, bsSolid));
+    }
+  }
+  if (!touched.IsEmpty()) Changed(touched);
+}
+
+void TCanvas::Draw(int x, int y, const TGraphic* graphic) {
+  if (graphic == nullptr || graphic->Empty()) return;
+  RequireTarget();
+  if (surface_ == nullptr || area_.IsEmpty()) return;
+  TRect touched = graphic->DrawOn(*this, x, y);
+  if (!touched.IsEmpty()) Changed(touched);
+}
+
+TFontFace& TCanvas::CurrentFace() {
+  const unsigned generation = FontEngine::Generation();
+  if (face_ != nullptr && face_generation_ == generation && face_height_ == font_.Height() &&
+      face_style_ == font_.Style().Bits() && face_name_ == font_.Name())
+    return *face_;
+  face_ = &FontEngine::Face(font_);
+  face_name_ = font_.Name();
+  face_height_ = font_.Height();
+  face_style_ = font_.Style().Bits();
+  face_generation_ = generation;
+  return *face_;
+}
+
+void TCanvas::TextOut(int x, int y, std::string_view text) {
+  RequireTarget();
+  TFontFace& face = CurrentFace();
+  const i64 width = face.TextWidth(text);
+  pen_pos_ = TPoint{Saturate(i64{x} + width), y};
+  if (surface_ == nullptr || area_.IsEmpty()) return;
+
+  const i64 left = i64{x} + origin_.X, top = i64{y} + origin_.Y;
+  const i64 baseline = top + face.Ascent();
+  TRect touched;
+  if (brush_.Style() == bsSolid)
+    touched = FillArea(left, top, left + width, top + face.CellHeight(),
+                       ColorToPixel(brush_.Color()), pmCopy, bsSolid);
+
+  const std::uint32_t pixel = ColorToPixel(font_.Color());
+  const i64 L = area_.Left, T = area_.Top, R = area_.Right, B = area_.Bottom;
+  i64 pen = left;
+  for (char c : text) {
+    if (pen >= R + 64) break;  // the rest lies right of the clip (bearings are small)
+    const TGlyph& g = face.Glyph(static_cast<unsigned char>(c));
+    const i64 gx = pen + g.Left, gy = baseline - g.Top;
+    pen += g.Advance;
+    if (gx >= R || gx + g.Width <= L || gy >= B || gy + g.Rows <= T) continue;
+    i64 bl = R, bt = B, br = L, bb = T;
+    for (const TGlyphSpan& s : g.Spans) {
+      const i64 row = gy + s.Row;
+      if (row < T || row >= B) continue;
+      const i64 from = std::max(gx + s.X0, L), to = std::min(gx + s.X1, R);
+      if (from >= to) continue;
+      std::uint32_t* line = surface_->Row(static_cast<int>(row));
+      std::fill(line + from, line + to, pixel);
+      bl = std::min(bl, from);
+      br = std::max(br, to);
+      bt = std::min(bt, row);
+      bb = std::max(bb, row + 1);
+    }
+    if (bl < br) touched = Union(touched, Box(bl, bt, br, bb));
+  }
+  if (face.Underline())
+    touched = Union(
+        touched, FillArea(left, baseline + 1, left + width, baseline + 2, pixel, pmCopy, bsSolid));
+  if (face.StrikeOut()) {
+    const i64 row = baseline - (face.Ascent() + 1) / 3;
+    touched = Union(touched, FillArea(left, row, left + width, row + 1, pixel, pmCopy, bsSolid));
+  }
+  if (!touched.IsEmpty()) Changed(touched);
+}
+
 int TCanvas::TextWidth(std::string_view text) {
   RequireTarget();
-  return static_cast<int>(text.size()) * 6;
+  return Saturate(CurrentFace().TextWidth(text));
 }
+
 int TCanvas::TextHeight(std::string_view) {
   RequireTarget();
-  return 13;
+  return CurrentFace().CellHeight();
 }
-TColor TCanvas::Pixels(int, int) {
+
+TColor TCanvas::Pixels(int x, int y) {
   RequireTarget();
-  return -1;
+  if (surface_ == nullptr) return -1;
+  const i64 sx = i64{x} + origin_.X, sy = i64{y} + origin_.Y;
+  if (sx < area_.Left || sx >= area_.Right || sy < area_.Top || sy >= area_.Bottom) return -1;
+  return PixelToColor(surface_->Pixel(static_cast<int>(sx), static_cast<int>(sy)));
 }
-void TCanvas::SetPixels(int, int, TColor) { RequireTarget(); }
+
+void TCanvas::SetPixels(int x, int y, TColor color) {
+  RequireTarget();
+  if (surface_ == nullptr) return;
+  const i64 sx = i64{x} + origin_.X, sy = i64{y} + origin_.Y;
+  if (sx < area_.Left || sx >= area_.Right || sy < area_.Top || sy >= area_.Bottom) return;
+  surface_->Row(static_cast<int>(sy))[sx] = ColorToPixel(color);
+  Changed(Box(sx, sy, sx + 1, sy + 1));
+}
 
 }  // namespace ui

@@ -1,9 +1,17 @@
 // TCanvas: drawing with pen, brush and font into a surface, through an origin and a clip
 // rectangle, by the classic raster rules: a line stops before its end point, filled rectangles
 // exclude their right column and bottom row.
+//
+// Pens of width 1 draw their style's pattern, restarted at every line: psDash 18 on, 6 off;
+// psDot 3 on, 3 off; psDashDot 9, 6, 3, 6; psDashDotDot 9, 3, 3, 3, 3, 3. The gaps take the
+// brush colour while the brush is bsSolid and stay untouched otherwise. Wider pens draw solid,
+// as a band of Width pixels across the one-pixel path. The pen mode (a raster operation between
+// pen colour and pixel) applies to lines and to the outline and inside of Rectangle; FillRect,
+// SetPixels, Draw and text copy.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "ui/core/Object.h"
@@ -14,6 +22,7 @@
 namespace ui {
 
 class TGraphic;
+class TFontFace;
 
 class TCanvas : public TPersistent {
  public:
@@ -63,17 +72,65 @@ class TCanvas : public TPersistent {
   // Called after every operation that may have written pixels, with the touched area in surface
   // coordinates (already clipped). Control canvases use it to show what they drew.
   virtual void Changed(const TRect& /*touched*/) {}
-  // clip is in surface coordinates.
+  // clip is in surface coordinates; it is cut to the surface.
   void SetTarget(TSurface* surface, TPoint origin, const TRect& clip);
 
  private:
+  // The face of the current font, looked up again only when the font or the font mapping changed.
+  TFontFace& CurrentFace();
+  // Lines and rectangles in surface coordinates (64 bits: translated points may leave 32 bits).
+  // `phase` is how far into the pen's pattern the line starts. Returns the touched area.
+  TRect StrokeLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
+                   std::int64_t phase = 0);
+  // Fills a rectangle (right and bottom exclusive) with `pixel` through the raster operation
+  // `mode`; hatched styles set only their lines, bsClear nothing. Returns the touched area.
+  TRect FillArea(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                 std::uint32_t pixel, TPenMode mode, TBrushStyle style);
+
   TPen pen_;
   TBrush brush_;
   TFont font_;
   TPoint pen_pos_;
   TSurface* surface_ = nullptr;
   TPoint origin_;
-  TRect clip_;  // canvas coordinates
+  TRect clip_;  // canvas coordinates, saturated to 32 bits
+  TRect area_;  // the same in surface coordinates, inside the surface
+  TFontFace* face_ = nullptr;
+  std::string face_name_;
+  int face_height_ = 0;
+  std::uint32_t face_style_ = 0;
+  unsigned face_generation_ = 0;
+};
+
+// A canvas on a surface that outlives it: for off-screen drawing and tests.
+class TSurfaceCanvas : public TCanvas {
+ public:
+  TSurfaceCanvas() = default;
+  explicit TSurfaceCanvas(TSurface& surface) { SetSurface(&surface); }
+  std::string_view ClassName() const override { return "TSurfaceCanvas"; }
+  // The whole surface, origin (0, 0); or a part of it as if it were a canvas of its own.
+  void SetSurface(TSurface* surface) {
+    SetSurface(surface, TPoint{},
+               surface != nullptr ? TRect{0, 0, surface->Width(), surface->Height()} : TRect{});
+  }
+  void SetSurface(TSurface* surface, TPoint origin, const TRect& clip) {
+    surface_ = surface;
+    origin_ = origin;
+    clip_ = clip;
+  }
+  void RequireTarget() override { SetTarget(surface_, origin_, clip_); }
+  // What the canvas reported as drawn since the last reset, in surface coordinates.
+  TRect ChangedArea() const { return changed_; }
+  void ResetChangedArea() { changed_ = TRect{}; }
+
+ protected:
+  void Changed(const TRect& touched) override { changed_ = Union(changed_, touched); }
+
+ private:
+  TSurface* surface_ = nullptr;
+  TPoint origin_;
+  TRect clip_;
+  TRect changed_;
 };
 
 }  // namespace ui

@@ -1,0 +1,84 @@
+// Helpers of the canvas and font tests: a white surface with a canvas on it, pixel pictures as
+// strings, and a dump of the surface into $VANTREL_TEST_OUTPUT when a check fails.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ui/graphics/Canvas.h"
+#include "ui/graphics/Surface.h"
+
+namespace canvas_test {
+
+inline constexpr std::uint32_t kWhite = 0xFFFFFF;
+inline constexpr char kFixedFont[] = "/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz";
+
+// Writes the surface as a binary PPM (readable by every image viewer and ImageMagick).
+inline void Dump(const ui::TSurface& s, const std::string& name) {
+  const char* dir = std::getenv("VANTREL_TEST_OUTPUT");
+  if (dir == nullptr || *dir == '\0') return;
+  std::filesystem::create_directories(dir);
+  std::string path = std::string(dir) + "/" + name + ".ppm";
+  std::ofstream out(path, std::ios::binary);
+  out << "P6\n" << s.Width() << ' ' << s.Height() << "\n255\n";
+  for (int y = 0; y < s.Height(); ++y)
+    for (int x = 0; x < s.Width(); ++x) {
+      std::uint32_t p = s.Pixel(x, y);
+      char rgb[3] = {static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p)};
+      out.write(rgb, 3);
+    }
+  std::fprintf(stderr, "surface saved to %s\n", path.c_str());
+}
+
+// The surface as rows of characters: '.' for `background`, '#' for `ink`, '?' for anything else.
+inline std::string Picture(const ui::TSurface& s, std::uint32_t ink = 0,
+                           std::uint32_t background = kWhite) {
+  std::string out;
+  for (int y = 0; y < s.Height(); ++y) {
+    for (int x = 0; x < s.Width(); ++x) {
+      std::uint32_t p = s.Pixel(x, y);
+      out += p == background ? '.' : p == ink ? '#' : '?';
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+// The set pixels (those not `background`) as a list of points, row by row.
+inline std::vector<ui::TPoint> SetPixels(const ui::TSurface& s, std::uint32_t background = kWhite) {
+  std::vector<ui::TPoint> out;
+  for (int y = 0; y < s.Height(); ++y)
+    for (int x = 0; x < s.Width(); ++x)
+      if (s.Pixel(x, y) != background) out.push_back(ui::TPoint{x, y});
+  return out;
+}
+
+// A white surface with a canvas drawing on all of it; dumps the surface when the test failed.
+class CanvasFixture : public ::testing::Test {
+ protected:
+  void Reset(int width, int height) {
+    surface.Resize(width, height, kWhite);
+    canvas.SetSurface(&surface);
+  }
+  void SetUp() override { Reset(16, 16); }
+  void TearDown() override {
+    if (HasFailure()) {
+      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+      std::string name = std::string(info->test_suite_name()) + "." + info->name();
+      for (char& c : name)
+        if (c == '/') c = '_';
+      Dump(surface, name);
+    }
+  }
+  ui::TSurface surface{16, 16, kWhite};
+  ui::TSurfaceCanvas canvas{surface};
+};
+
+}  // namespace canvas_test

@@ -1,0 +1,107 @@
+// The font engine: resolves a TFont to a font file (fontconfig, or a path given as the name),
+// rasterises its glyphs once in monochrome with hinting (FreeType) and keeps them in a
+// process-wide cache, so that measuring and drawing text costs no FreeType call after the first
+// use of a character. Texts are Latin-1 bytes: each byte is its own code point.
+//
+// Like the rest of the class library this runs on the user-interface thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/graphics/GraphicsObjects.h"
+
+namespace ui {
+
+// One horizontal run of set pixels of a glyph, relative to the glyph's top-left pixel.
+struct TGlyphSpan {
+  std::int16_t Row;
+  std::int16_t X0;  // first pixel
+  std::int16_t X1;  // one past the last pixel
+};
+
+// A rendered glyph: where its pixels lie relative to the pen on the baseline, and its advance.
+struct TGlyph {
+  int Advance = 0;  // whole pixels the pen moves
+  int Left = 0;     // first column, relative to the pen
+  int Top = 0;      // rows above the baseline of the first row
+  int Width = 0;
+  int Rows = 0;
+  std::vector<TGlyphSpan> Spans;
+};
+
+// A font file opened at one pixel size and style, with its glyph cache.
+class TFontFace {
+ public:
+  ~TFontFace();
+  TFontFace(const TFontFace&) = delete;
+  TFontFace& operator=(const TFontFace&) = delete;
+
+  // Cell metrics in whole pixels: ascent above the baseline, descent below it.
+  int Ascent() const { return ascent_; }
+  int Descent() const { return descent_; }
+  int CellHeight() const { return ascent_ + descent_; }
+  bool Underline() const { return underline_; }
+  bool StrikeOut() const { return strike_out_; }
+
+  // The glyph of a Latin-1 byte; rendered on first use, then taken from the cache.
+  const TGlyph& Glyph(unsigned char code) {
+    const TGlyph* g = glyphs_[code].get();
+    return g != nullptr ? *g : Render(code);
+  }
+  // Sum of the advances, in 64 bits: a long text must not overflow.
+  std::int64_t TextWidth(std::string_view text);
+
+  // Where the face came from; for tests and diagnostics.
+  const std::string& File() const { return file_; }
+  int PixelSize() const { return pixel_size_; }
+  // How many glyphs FreeType has rendered for this face so far.
+  int RenderCount() const { return render_count_; }
+
+ private:
+  friend struct TFontFaceBuilder;  // the engine's opener, in FontEngine.cpp
+  struct Impl;
+  TFontFace() = default;
+  const TGlyph& Render(unsigned char code);
+
+  std::unique_ptr<Impl> impl_;
+  std::string file_;
+  int pixel_size_ = 0;
+  int ascent_ = 0;
+  int descent_ = 0;
+  bool underline_ = false;
+  bool strike_out_ = false;
+  bool embolden_ = false;  // bold asked for, the face itself is not bold
+  bool oblique_ = false;   // italic asked for, the face itself is not italic
+  int render_count_ = 0;
+  std::array<std::unique_ptr<TGlyph>, 256> glyphs_;
+};
+
+class FontEngine {
+ public:
+  // The face a font draws with. Family names go through the mapping table, then through a small
+  // table of the classic desktop families ("MS Sans Serif" is Liberation Sans), then fontconfig,
+  // which falls back to any face it offers; a name that starts with "/" is a font file. Raises
+  // rtl::EFontError when no face can be opened at all. The reference stays valid for the life
+  // of the process.
+  static TFontFace& Face(const TFont& font);
+
+  // Makes `family` resolve as `target` (a family name or a font file) from now on; an empty
+  // target removes the mapping. Tests use it to give every control an exact font.
+  static void MapFamily(const std::string& family, const std::string& target);
+  static void ClearFamilyMappings();
+  // Grows whenever the mapping changes, so callers that keep a face know to look again.
+  static unsigned Generation();
+
+  // The font file fontconfig picks for a family and style (empty when none).
+  static std::string MatchFile(const std::string& family, bool bold, bool italic);
+  // How many distinct faces are open; for tests of the cache.
+  static std::size_t FaceCount();
+};
+
+}  // namespace ui

@@ -1,0 +1,396 @@
+#include "ui/graphics/FontEngine.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <unordered_map>
+#include <utility>
+
+#include "rtl/Exceptions.h"
+
+namespace ui {
+
+struct TFontFace::Impl {
+  FT_Face face = nullptr;
+  ~Impl() {
+    if (face != nullptr) FT_Done_Face(face);
+  }
+};
+
+TFontFace::~TFontFace() = default;
+
+struct TFontFaceBuilder {
+  static std::unique_ptr<TFontFace> Make(FT_Face face, std::string file, int pixel_size, int ascent,
+                                         int descent, TFontStyles style, bool embolden,
+                                         bool oblique) {
+    std::unique_ptr<TFontFace> f(new TFontFace());
+    f->impl_ = std::make_unique<TFontFace::Impl>();
+    f->impl_->face = face;
+    f->file_ = std::move(file);
+    f->pixel_size_ = pixel_size;
+    f->ascent_ = std::max(ascent, 0);
+    f->descent_ = std::max(descent, 0);
+    f->underline_ = style.Contains(fsUnderline);
+    f->strike_out_ = style.Contains(fsStrikeOut);
+    f->embolden_ = embolden;
+    f->oblique_ = oblique;
+    return f;
+  }
+};
+
+namespace {
+
+// The size a font of Height 0 gets: the classic 8 points at 96 pixels per inch.
+constexpr int kDefaultPixels = 11;
+// Larger faces are refused as absurd: glyph spans are 16-bit and the cache would explode.
+constexpr int kMaxPixels = 2048;
+
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// The desktop families forms name, and the metric-compatible faces that stand in for them.
+struct Alias {
+  std::string_view family;
+  std::string_view face;
+};
+constexpr Alias kAliases[] = {
+    {"MS Sans Serif", "Liberation Sans"}, {"MS Serif", "Liberation Serif"},
+    {"Arial", "Liberation Sans"},         {"Times New Roman", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+};
+
+struct FontFile {
+  std::string path;
+  int index = 0;
+};
+
+std::int64_t CeilDiv(std::int64_t n, std::int64_t d) {
+  return n >= 0 ? (n + d - 1) / d : -(-n / d);
+}
+
+// Cell of a scalable face at ppem pixels per em: the Windows ascent and descent when the face
+// carries them (the values its designers tuned for this use), otherwise the horizontal header's,
+// each rounded up to whole pixels.
+struct Cell {
+  int ascent;
+  int descent;
+};
+Cell ScalableCell(FT_Face face, int ppem) {
+  std::int64_t a = face->ascender;
+  std::int64_t d = -static_cast<std::int64_t>(face->descender);
+  auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  if (os2 != nullptr && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+    a = os2->usWinAscent;
+    d = os2->usWinDescent;
+  }
+  std::int64_t upem = std::max<std::int64_t>(face->units_per_EM, 1);
+  return Cell{static_cast<int>(CeilDiv(a * ppem, upem)), static_cast<int>(CeilDiv(d * ppem, upem))};
+}
+
+class Engine {
+ public:
+  Engine() {
+    if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
+    config_ = FcInitLoadConfigAndFonts();
+  }
+  ~Engine() {
+    // Faces first: they belong to the library.
+    resolved_.clear();
+    faces_.clear();
+    if (library_ != nullptr) FT_Done_FreeType(library_);
+    if (config_ != nullptr) FcConfigDestroy(config_);
+  }
+
+  TFontFace& Face(const TFont& font) {
+    std::string key = font.Name();
+    key += '\0';
+    key += std::to_string(font.Height());
+    key += '\0';
+    key += std::to_string(font.Style().Bits());
+    auto it = resolved_.find(key);
+    if (it != resolved_.end()) return *it->second;
+    TFontFace& face = Resolve(font);
+    resolved_.emplace(std::move(key), &face);
+    return face;
+  }
+
+  void MapFamily(const std::string& family, const std::string& target) {
+    auto it = std::find_if(mappings_.begin(), mappings_.end(),
+                           [&](const auto& m) { return SameText(m.first, family); });
+    if (it != mappings_.end()) mappings_.erase(it);
+    if (!target.empty()) mappings_.emplace_back(family, target);
+    Changed();
+  }
+  void ClearMappings() {
+    mappings_.clear();
+    Changed();
+  }
+  unsigned Generation() const { return generation_; }
+  std::size_t FaceCount() const { return faces_.size(); }
+
+  FontFile Match(const std::string& family, bool bold, bool italic) {
+    FontFile result;
+    if (config_ == nullptr) return result;
+    FcPattern* pattern = FcPatternCreate();
+    if (pattern == nullptr) return result;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(config_, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult res = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config_, pattern, &res);
+    FcPatternDestroy(pattern);
+    if (match == nullptr) return result;
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr) {
+      result.path = reinterpret_cast<const char*>(file);
+      int index = 0;
+      if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) result.index = index;
+    }
+    FcPatternDestroy(match);
+    return result;
+  }
+
+  // Any face fontconfig knows of, for when matching itself fails.
+  FontFile AnyFile() {
+    FontFile result;
+    if (config_ == nullptr) return result;
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
+    FcFontSet* set = FcFontList(config_, pattern, objects);
+    if (set != nullptr) {
+      for (int i = 0; i < set->nfont && result.path.empty(); ++i) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+          result.path = reinterpret_cast<const char*>(file);
+      }
+      FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return result;
+  }
+
+ private:
+  void Changed() {
+    ++generation_;
+    resolved_.clear();  // faces stay open: canvases may still hold them
+  }
+
+  std::string Mapped(const std::string& name) const {
+    for (const auto& m : mappings_)
+      if (SameText(m.first, name)) return m.second;
+    for (const Alias& a : kAliases)
+      if (SameText(a.family, name)) return std::string(a.face);
+    return name;
+  }
+
+  TFontFace& Resolve(const TFont& font) {
+    if (library_ == nullptr) throw rtl::EFontError("The font engine could not be started");
+    bool bold = font.Style().Contains(fsBold);
+    bool italic = font.Style().Contains(fsItalic);
+    std::string target = Mapped(font.Name());
+
+    std::vector<FontFile> candidates;
+    if (!target.empty() && target.front() == '/')
+      candidates.push_back(FontFile{target, 0});
+    else
+      candidates.push_back(Match(target, bold, italic));
+    candidates.push_back(Match("sans-serif", bold, italic));
+    candidates.push_back(AnyFile());
+
+    for (const FontFile& file : candidates) {
+      if (file.path.empty()) continue;
+      FT_Face face = nullptr;
+      if (FT_New_Face(library_, file.path.c_str(), file.index, &face) != 0) continue;
+      if (TFontFace* f = Open(face, file, font.Height(), bold, italic, font.Style())) return *f;
+    }
+    throw rtl::EFontError("No font could be found for \"" + font.Name() + "\"");
+  }
+
+  // Sizes the freshly opened face and returns the cached face of that file, size and style;
+  // takes ownership of `face` (closing it when an equal face is cached already). Null when
+  // the face cannot be sized.
+  TFontFace* Open(FT_Face face, const FontFile& file, int height, bool bold, bool italic,
+                  TFontStyles style) {
+    std::int64_t want = height == 0 ? kDefaultPixels : std::llabs(std::int64_t{height});
+    want = std::clamp<std::int64_t>(want, 1, kMaxPixels);
+    FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+
+    int ppem = 0;
+    Cell cell{};
+    int strike = -1;
+    if (FT_IS_SCALABLE(face)) {
+      if (height > 0) {
+        // Cell height: the largest em whose cell still fits.
+        std::int64_t upem = std::max<std::int64_t>(face->units_per_EM, 1);
+        Cell unit = ScalableCell(face, static_cast<int>(upem));
+        std::int64_t units = std::max<std::int64_t>(unit.ascent + unit.descent, 1);
+        ppem = static_cast<int>(std::clamp<std::int64_t>(want * upem / units, 1, kMaxPixels));
+        while (ppem < kMaxPixels && [&] {
+          Cell c = ScalableCell(face, ppem + 1);
+          return c.ascent + c.descent <= want;
+        }())
+          ++ppem;
+        while (ppem > 1 && [&] {
+          Cell c = ScalableCell(face, ppem);
+          return c.ascent + c.descent > want;
+        }())
+          --ppem;
+      } else {
+        ppem = static_cast<int>(want);  // character height: the em
+      }
+      cell = ScalableCell(face, ppem);
+    } else {
+      // A bitmap font: the strike whose height is nearest to the one asked for.
+      std::int64_t best = -1;
+      for (int i = 0; i < face->num_fixed_sizes; ++i) {
+        std::int64_t d = std::llabs(face->available_sizes[i].height - want);
+        if (best < 0 || d < best) {
+          best = d;
+          strike = i;
+        }
+      }
+      if (strike < 0) {
+        FT_Done_Face(face);
+        return nullptr;
+      }
+      ppem = face->available_sizes[strike].height;
+    }
+
+    bool face_bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    bool face_italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    bool embolden = bold && !face_bold;
+    bool oblique = italic && !face_italic && FT_IS_SCALABLE(face);
+    bool underline = style.Contains(fsUnderline);
+    bool strike_out = style.Contains(fsStrikeOut);
+
+    std::string key = file.path + '\0' + std::to_string(file.index) + '\0' + std::to_string(ppem) +
+                      '\0' + std::to_string(height > 0) + std::to_string(embolden) +
+                      std::to_string(oblique) + std::to_string(underline) +
+                      std::to_string(strike_out);
+    if (auto it = faces_.find(key); it != faces_.end()) {
+      FT_Done_Face(face);
+      return it->second.get();
+    }
+
+    FT_Error err = strike >= 0 ? FT_Select_Size(face, strike) : FT_Set_Pixel_Sizes(face, 0, ppem);
+    if (err != 0) {
+      FT_Done_Face(face);
+      return nullptr;
+    }
+    if (strike >= 0) {
+      cell.ascent = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+      cell.descent = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
+    }
+
+    std::unique_ptr<TFontFace> f = TFontFaceBuilder::Make(face, file.path, ppem, cell.ascent,
+                                                          cell.descent, style, embolden, oblique);
+    TFontFace* result = f.get();
+    faces_.emplace(std::move(key), std::move(f));
+    return result;
+  }
+
+  FT_Library library_ = nullptr;
+  FcConfig* config_ = nullptr;
+  std::map<std::string, std::unique_ptr<TFontFace>> faces_;
+  std::unordered_map<std::string, TFontFace*> resolved_;
+  std::vector<std::pair<std::string, std::string>> mappings_;
+  unsigned generation_ = 1;
+};
+
+Engine& TheEngine() {
+  static Engine engine;
+  return engine;
+}
+
+// Turns one row of a rendered bitmap into runs of set pixels.
+void AddSpans(const FT_Bitmap& bm, int row, std::vector<TGlyphSpan>& spans) {
+  int pitch = bm.pitch;
+  const unsigned char* line =
+      pitch >= 0 ? bm.buffer + static_cast<std::ptrdiff_t>(row) * pitch
+                 : bm.buffer + static_cast<std::ptrdiff_t>(bm.rows - 1 - row) * -pitch;
+  auto set = [&](int x) {
+    if (bm.pixel_mode == FT_PIXEL_MODE_MONO) return ((line[x >> 3] >> (7 - (x & 7))) & 1) != 0;
+    return line[x] >= 128;  // grey: the half-way threshold keeps it crisp
+  };
+  int width = static_cast<int>(bm.width);
+  int x = 0;
+  while (x < width) {
+    while (x < width && !set(x)) ++x;
+    int start = x;
+    while (x < width && set(x)) ++x;
+    if (x > start)
+      spans.push_back(TGlyphSpan{static_cast<std::int16_t>(row), static_cast<std::int16_t>(start),
+                                 static_cast<std::int16_t>(x)});
+  }
+}
+
+}  // namespace
+
+const TGlyph& TFontFace::Render(unsigned char code) {
+  auto glyph = std::make_unique<TGlyph>();
+  FT_Face face = impl_->face;
+  ++render_count_;
+  FT_UInt index = FT_Get_Char_Index(face, code);
+  if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) == 0) {
+    FT_GlyphSlot slot = face->glyph;
+    if (embolden_) FT_GlyphSlot_Embolden(slot);
+    if (oblique_ && slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_GlyphSlot_Oblique(slot);
+    bool ok =
+        slot->format == FT_GLYPH_FORMAT_BITMAP || FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) == 0;
+    glyph->Advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    const FT_Bitmap& bm = slot->bitmap;
+    if (ok && bm.buffer != nullptr &&
+        (bm.pixel_mode == FT_PIXEL_MODE_MONO || bm.pixel_mode == FT_PIXEL_MODE_GRAY)) {
+      glyph->Left = slot->bitmap_left;
+      glyph->Top = slot->bitmap_top;
+      glyph->Width = static_cast<int>(bm.width);
+      glyph->Rows = static_cast<int>(bm.rows);
+      for (int r = 0; r < glyph->Rows; ++r) AddSpans(bm, r, glyph->Spans);
+    }
+  }
+  glyphs_[code] = std::move(glyph);
+  return *glyphs_[code];
+}
+
+std::int64_t TFontFace::TextWidth(std::string_view text) {
+  std::int64_t w = 0;
+  for (char c : text) w += Glyph(static_cast<unsigned char>(c)).Advance;
+  return w;
+}
+
+TFontFace& FontEngine::Face(const TFont& font) {
+  return TheEngine().Face(font);
+}
+void FontEngine::MapFamily(const std::string& family, const std::string& target) {
+  TheEngine().MapFamily(family, target);
+}
+void FontEngine::ClearFamilyMappings() {
+  TheEngine().ClearMappings();
+}
+unsigned FontEngine::Generation() {
+  return TheEngine().Generation();
+}
+std::string FontEngine::MatchFile(const std::string& family, bool bold, bool italic) {
+  return TheEngine().Match(family, bold, italic).path;
+}
+std::size_t FontEngine::FaceCount() {
+  return TheEngine().FaceCount();
+}
+
+}  // namespace ui
