@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -43,6 +45,10 @@ struct RoundCase {
   Extended value;
   std::int32_t expected;
 };
+
+void PrintTo(const RoundCase& c, std::ostream* os) {
+  *os << static_cast<double>(c.value) << " -> " << c.expected;
+}
 
 class RoundTest : public ::testing::TestWithParam<RoundCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 
@@ -20,6 +22,10 @@ struct StoreCase {
   Extended in;
   Extended held;
 };
+
+void PrintTo(const StoreCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class Real48Store : public ::testing::TestWithParam<StoreCase> {};
 

@@ -1,0 +1,155 @@
+// TVantrel: a compact scrolling value graph. It keeps 1000 integer samples, maps ValueMin ..
+// ValueMax onto its height and draws the newest samples as bars from the zero level (vsGraph)
+// or as three centred text lines (vsLabels).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "rtl/Numbers.h"
+#include "rtl/Real48.h"
+#include "rtl/ShortString.h"
+#include "ui/controls/GraphicControl.h"
+
+namespace ui {
+class TImage;
+}
+
+namespace ctl {
+
+class TTileImage;
+
+enum class TViewStyle : std::uint8_t { vsGraph, vsLabels };
+using enum TViewStyle;
+
+// The layout results, read back for tests and tools.
+struct TVantrelLayout {
+  rtl::Extended Scale = 0;    // pixel rows per value unit, as held (40 bits)
+  rtl::Extended ZeroPos = 0;  // the zero level as a real row, as held (40 bits)
+  std::int32_t ZeroLine = 0;  // pixel row of the zero level
+  ui::TRect InnerRect;        // the area inside the bevel
+  std::int32_t ValuesCount = 0;
+};
+
+struct TVantrelSize {
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+  friend bool operator==(const TVantrelSize&, const TVantrelSize&) = default;
+};
+
+class TVantrel : public ui::TGraphicControl {
+ public:
+  static constexpr int kStoreSize = 1000;
+
+  // Writes the defaults directly (88 × 65, raised bevel, -20 .. 100, 3 pixels between bars) and
+  // computes the layout; draws nothing, so a graph can be created without a parent.
+  explicit TVantrel(ui::TComponent* owner);
+  // Frees the line pen; the Image and TileImage controls are borrowed and stay.
+  ~TVantrel() override;
+  std::string_view ClassName() const override { return "TVantrel"; }
+
+  // Scrolls the shown entries one place towards the oldest end and stores `value` as the
+  // newest; draws at once when visible. Without a shown entry (ValuesCount <= 0) the sample is
+  // kept nowhere and the graph only draws.
+  void AddValue(std::int64_t value);
+  // Replaces entry `index` (0 is the oldest) and draws at once, visible or not, but only when
+  // the stored value differs from `value`.
+  void SetValue(std::uint8_t index, std::int32_t value);
+
+  // Published properties. Refresh rules: "repaint" requests one (Invalidate), "draws" draws at
+  // once; "compares" means that assigning the value already held does nothing.
+  const rtl::ShortString& AfterString() const { return after_string_; }
+  void SetAfterString(const rtl::ShortString& value);  // compares, repaint
+  std::uint8_t BetweenSpace() const { return between_space_; }
+  // 0 is refused (an error box while designing, silently otherwise); compares, layout, draws.
+  void SetBetweenSpace(std::uint8_t value);
+  ui::TPanelBevel Bevel() const { return bevel_; }
+  void SetBevel(ui::TPanelBevel value);  // compares, layout, repaint
+  ui::TColor ColorBg() const { return color_bg_; }
+  void SetColorBg(ui::TColor value);  // compares, repaint
+  ui::TColor ColorFg() const { return color_fg_; }
+  void SetColorFg(ui::TColor value);  // compares, repaint
+  ui::TColor ColorText() const { return color_text_; }
+  void SetColorText(ui::TColor value);  // draws
+  const std::string& DescString() const { return desc_string_; }
+  void SetDescString(const std::string& value);  // repaint only in the labels view
+  bool DispUpper() const { return disp_upper_; }
+  void SetDispUpper(bool value);  // compares, repaint
+  bool DispAfter() const { return disp_after_; }
+  void SetDispAfter(bool value);  // compares, repaint
+  std::int32_t Divisor() const { return divisor_; }
+  void SetDivisor(std::int32_t value);  // compares, repaint
+  ui::TImage* Image() const { return image_; }
+  void SetImage(ui::TImage* value);  // compares (same object), repaint
+  // The graph's own pen, never null; changes made to it directly show at the next drawing.
+  ui::TPen* LinePen() const { return line_pen_.get(); }
+  void SetLinePen(const ui::TPen* value);  // copies the attributes (Assign), draws
+  std::int32_t LinePos() const { return line_pos_; }
+  void SetLinePos(std::int32_t value);  // draws
+  bool ShowLine() const { return show_line_; }
+  void SetShowLine(bool value);  // draws
+  TTileImage* TileImage() const { return tile_image_; }
+  void SetTileImage(TTileImage* value);                       // compares (same object), repaint
+  std::int32_t ValuesCount() const { return values_count_; }  // read-only, set by the layout
+  std::int32_t ValueMax() const { return value_max_; }
+  void SetValueMax(std::int32_t value);  // compares, layout, repaint
+  std::int32_t ValueMin() const { return value_min_; }
+  void SetValueMin(std::int32_t value);  // compares, layout, repaint
+  TViewStyle ViewStyle() const { return view_style_; }
+  void SetViewStyle(TViewStyle value);  // compares, repaint
+
+  // Read-only views for tests and tools.
+  TVantrelLayout Layout() const;
+  std::int64_t Value(int index) const { return values_.at(static_cast<std::size_t>(index)); }
+  TVantrelSize LastSize() const { return TVantrelSize{last_width_, last_height_}; }
+  std::uint64_t Drawings() const { return drawings_; }
+
+  // The text of the newest value as `view` shows it, or nothing when Divisor is 0 or no entry
+  // is shown. Raises EInvalidOp when the number to write lies outside the 32-bit range.
+  std::optional<std::string> ValueText(TViewStyle view) const;
+
+ protected:
+  void Paint() override;
+
+ private:
+  bool Bevelled() const { return bevel_ != ui::bvNone; }
+  // Maps the value range and size onto FScale, FZeroPos, FZeroLine, FInnerRect and ValuesCount,
+  // in that order, and narrows the control so that no more bars fit than the store holds.
+  void CalcLayout();
+  // Composes the whole picture and shows it before returning; recomputes the layout first when
+  // the size changed since the previous drawing.
+  void DrawGraph();
+
+  std::array<std::int64_t, kStoreSize> values_{};
+  std::int32_t value_max_ = 0;
+  std::int32_t value_min_ = 0;
+  ui::TColor color_bg_ = 0;
+  ui::TColor color_fg_ = 0;
+  ui::TColor color_text_ = 0;
+  std::uint8_t between_space_ = 0;
+  rtl::ShortString after_string_;
+  std::int32_t divisor_ = 0;
+  TViewStyle view_style_ = vsGraph;
+  std::string desc_string_;
+  ui::TPanelBevel bevel_ = ui::bvNone;
+  bool disp_upper_ = false;
+  bool disp_after_ = false;
+  ui::TImage* image_ = nullptr;
+  std::int32_t line_pos_ = 0;
+  std::unique_ptr<ui::TPen> line_pen_;
+  bool show_line_ = false;
+  TTileImage* tile_image_ = nullptr;
+  rtl::Real48 scale_;
+  rtl::Real48 zero_pos_;
+  std::int32_t zero_line_ = 0;
+  ui::TRect inner_rect_;
+  std::int32_t values_count_ = 0;
+  std::int32_t last_width_ = 0;
+  std::int32_t last_height_ = 0;
+  std::uint64_t drawings_ = 0;
+};
+
+}  // namespace ctl

@@ -1,1 +1,0 @@
-int vantrel_controls_placeholder;
