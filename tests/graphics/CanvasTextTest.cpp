@@ -1,0 +1,122 @@
+// Text with the 6 × 13 fixed font: placement of the cell's top-left corner, measurement, the
+// transparent and the filled background, clipping.
+#include <gtest/gtest.h>
+
+#include "CanvasTestHelpers.h"
+
+namespace {
+
+using canvas_test::CanvasFixture;
+using canvas_test::kFixedFont;
+using canvas_test::Picture;
+using canvas_test::SetPixels;
+
+constexpr std::uint32_t kGreen = 0x00FF00;
+
+class TextTest : public CanvasFixture {
+ protected:
+  void SetUp() override {
+    Reset(20, 16);
+    canvas.Font().SetName(kFixedFont);
+    canvas.Font().SetColor(ui::clBlack);
+  }
+};
+
+TEST_F(TextTest, FixedFontMeasures) {
+  EXPECT_EQ(canvas.TextHeight("Xy"), 13);
+  EXPECT_EQ(canvas.TextHeight(""), 13);
+  for (std::string_view text : {"", "a", "Xy", "Temperature", "Air temp.", "\xE9\xFF\x7F"})
+    EXPECT_EQ(canvas.TextWidth(text), 6 * static_cast<int>(text.size())) << text;
+}
+
+TEST_F(TextTest, TopLeftCornerOfTheCellIsThePoint) {
+  canvas.Brush().SetStyle(ui::bsClear);
+  canvas.TextOut(1, 1, "Xy.");
+  EXPECT_EQ(Picture(surface),
+            "....................\n"
+            "....................\n"
+            "....................\n"
+            ".#...#..............\n"
+            ".#...#..............\n"
+            "..#.#...............\n"
+            "..#.#..#...#........\n"
+            "...#...#...#........\n"
+            "..#.#..#...#........\n"
+            "..#.#..#..##........\n"
+            ".#...#..##.#...#....\n"
+            ".#...#.....#..###...\n"
+            ".......#...#...#....\n"
+            "........###.........\n"
+            "....................\n"
+            "....................\n");
+  EXPECT_EQ(canvas.PenPos(), (ui::TPoint{19, 1}));
+  EXPECT_EQ(canvas.ChangedArea(), ui::Rect(1, 3, 17, 14));
+
+  // The same text elsewhere is the same picture, shifted.
+  const auto at_1_1 = SetPixels(surface);
+  Reset(20, 16);
+  canvas.TextOut(0, 0, "Xy.");
+  const auto at_0_0 = SetPixels(surface);
+  ASSERT_EQ(at_0_0.size(), at_1_1.size());
+  for (std::size_t i = 0; i < at_0_0.size(); ++i)
+    EXPECT_EQ(at_0_0[i], (ui::TPoint{at_1_1[i].X - 1, at_1_1[i].Y - 1}));
+}
+
+TEST_F(TextTest, ClearBrushLeavesTheBackgroundBetweenLetters) {
+  surface.Resize(20, 16, kGreen);
+  canvas.SetSurface(&surface);
+  canvas.Brush().SetColor(ui::clRed);
+  canvas.Brush().SetStyle(ui::bsClear);
+  canvas.TextOut(0, 0, "AB");
+  int ink = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 20; ++x) {
+      std::uint32_t p = surface.Pixel(x, y);
+      ASSERT_TRUE(p == kGreen || p == 0) << x << "," << y;
+      if (p == 0) {
+        ++ink;
+        EXPECT_TRUE(x < 12 && y < 13) << "ink outside the cell at " << x << "," << y;
+      }
+    }
+  EXPECT_GT(ink, 10);
+}
+
+TEST_F(TextTest, SolidBrushFillsTheCell) {
+  surface.Resize(20, 16, kGreen);
+  canvas.SetSurface(&surface);
+  canvas.Brush().SetColor(ui::clRed);
+  canvas.Font().SetColor(ui::clBlue);
+  canvas.TextOut(3, 2, "AB");
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 20; ++x) {
+      const bool inside = x >= 3 && x < 15 && y >= 2 && y < 15;
+      std::uint32_t p = surface.Pixel(x, y);
+      if (inside)
+        EXPECT_TRUE(p == 0xFF0000 || p == 0x0000FF) << x << "," << y;
+      else
+        EXPECT_EQ(p, kGreen) << x << "," << y;
+    }
+  EXPECT_EQ(canvas.ChangedArea(), ui::Rect(3, 2, 15, 15));
+}
+
+TEST_F(TextTest, ClippedAtTheSurfaceAndAtATranslatedOrigin) {
+  canvas.SetSurface(&surface, ui::TPoint{4, 4}, ui::Rect(4, 4, 10, 10));
+  canvas.Brush().SetColor(ui::clBlack);
+  canvas.TextOut(-100, -100, "far away");
+  canvas.TextOut(1000, 0, "far right");
+  EXPECT_TRUE(SetPixels(surface).empty());
+  canvas.TextOut(0, 0, "WWWW");  // a solid cell, cut to the 6 × 6 window
+  for (auto p : SetPixels(surface)) EXPECT_TRUE(p.X >= 4 && p.X < 10 && p.Y >= 4 && p.Y < 10);
+  EXPECT_EQ(canvas.ChangedArea(), ui::Rect(4, 4, 10, 10));
+}
+
+TEST_F(TextTest, FontColourIsResolvedWhenDrawn) {
+  canvas.Brush().SetStyle(ui::bsClear);
+  canvas.Font().SetColor(ui::clBtnShadow);
+  canvas.TextOut(0, 0, "I");
+  auto pixels = SetPixels(surface);
+  ASSERT_FALSE(pixels.empty());
+  for (auto p : pixels) EXPECT_EQ(surface.Pixel(p.X, p.Y), 0x808080u);
+}
+
+}  // namespace
