@@ -202,3 +202,25 @@ TEST_F(Feed, ErrorInAGraphSkipsTheRestOfTheTick) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FeedSample, ExtendedAndDoubleAgreeOverTheFirstTwoMillionCounters) {
+  // No exact value lies near a half in this range, so an accurate extended sine must give the
+  // double result everywhere; an inaccurate sine shows up as a mismatch.
+  int mismatches = 0;
+  for (std::int32_t c = 0; c <= 2000000; ++c)
+    if (FeedSample(c) != ReferenceSample(c)) ++mismatches;
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST(FeedSample, StaysInRangeAcrossTheCounterRange) {
+  for (std::int64_t c = std::numeric_limits<std::int32_t>::min();
+       c <= std::numeric_limits<std::int32_t>::max(); c += 65537) {
+    const int s = FeedSample(static_cast<std::int32_t>(c));
+    ASSERT_GE(s, -100) << c;
+    ASSERT_LE(s, 100) << c;
+  }
+}
+
+}  // namespace

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <ostream>
 
 #include "rtl/Exceptions.h"
 #include "rtl/Integers.h"

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "VantrelFixture.h"
