@@ -105,12 +105,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefreshCase{"ColorText same", [](TVantrel& g) { g.SetColorText(ui::clWindowText); }, 1,
                     false},
         RefreshCase{"DescString, bars", [](TVantrel& g) { g.SetDescString("sin(x)"); }, 0, false},
-        RefreshCase{"DescString, labels",
-                    [](TVantrel& g) {
-                      g.SetViewStyle(ctl::vsLabels);
-                      g.SetDescString("");  // not compared
-                    },
-                    0, true},
         RefreshCase{"DispUpper new", [](TVantrel& g) { g.SetDispUpper(false); }, 0, true},
         RefreshCase{"DispUpper same", [](TVantrel& g) { g.SetDispUpper(true); }, 0, false},
         RefreshCase{"DispAfter new", [](TVantrel& g) { g.SetDispAfter(false); }, 0, true},
@@ -142,6 +136,17 @@ TEST_F(GraphTest, SettersStoreBeforeTheyRefresh) {
   graph->SetBevel(ui::bvNone);
   EXPECT_EQ(graph->ValuesCount(), 22);
   EXPECT_EQ(graph->Layout().InnerRect, (ui::TRect{0, 0, 88, 65}));
+}
+
+TEST_F(GraphTest, DescStringRepaintsOnlyInTheLabelsView) {
+  graph->SetDescString("sin(x)");
+  EXPECT_EQ(Invalidations(), 0);
+  EXPECT_EQ(graph->DescString(), "sin(x)");
+  graph->SetViewStyle(ctl::vsLabels);
+  Reset();
+  graph->SetDescString("sin(x)");  // not compared
+  EXPECT_GT(Invalidations(), 0);
+  EXPECT_EQ(NewDrawings(), 0);
 }
 
 TEST_F(GraphTest, AfterStringComparesCaseSensitively) {
