@@ -1,5 +1,7 @@
 #include "ui/graphics/Canvas.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -17,6 +19,20 @@ constexpr std::uint32_t kRgbMask = 0xFFFFFF;
 std::int32_t Saturate(i64 v) {
   return static_cast<std::int32_t>(std::clamp<i64>(v, std::numeric_limits<std::int32_t>::min(),
                                                    std::numeric_limits<std::int32_t>::max()));
+}
+
+// Fills n pixels with one value, four at a time: row fills are the bulk of every drawing, and
+// the compiler's plain loop writes one pixel per store.
+inline void FillPixels(std::uint32_t* p, i64 n, std::uint32_t v) {
+  i64 i = 0;
+  if (n >= 8) {
+    const __m128i x = _mm_set1_epi32(static_cast<int>(v));
+    for (; i + 8 <= n; i += 8) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), x);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), x);
+    }
+  }
+  for (; i < n; ++i) p[i] = v;
 }
 
 // The sixteen raster operations between the pen colour p and the pixel d.
@@ -176,7 +192,7 @@ TRect TCanvas::FillArea(i64 left, i64 top, i64 right, i64 bottom, std::uint32_t 
   for (i64 y = t; y < b; ++y) {
     std::uint32_t* row = surface_->Row(static_cast<int>(y));
     if (style == bsSolid && mode == pmCopy) {
-      std::fill(row + l, row + r, pixel);
+      FillPixels(row + l, r - l, pixel);
     } else if (style == bsSolid) {
       for (i64 x = l; x < r; ++x) row[x] = Rop(mode, pixel, row[x]);
     } else {
@@ -216,6 +232,32 @@ TRect TCanvas::StrokeLine(i64 x0, i64 y0, i64 x1, i64 y1, i64 phase) {
   const i64 elo = band ? mlo + half - width + 1 : mlo;  // minor positions whose band is visible
   const i64 ehi = band ? mhi + half : mhi;
 
+  const int stride = surface_->Width();
+  std::uint32_t* base = surface_->Data();
+  if (!band && pattern.period == 0 && (dx == 0 || dy == 0)) {
+    // Horizontal or vertical: one clipped run, no per-pixel work beyond the write.
+    const i64 m = xmajor ? y0 : x0;
+    if (m < mlo || m >= mhi) return TRect{};
+    const i64 from = xmajor ? x0 : y0;
+    const i64 to = from + (xmajor ? dx : dy) + (sM > 0 ? -1 : 1);  // the last pixel drawn
+    const i64 lo = std::max(std::min(from, to), Mlo), hi = std::min(std::max(from, to), Mhi - 1);
+    if (lo > hi) return TRect{};
+    if (xmajor) {
+      std::uint32_t* row = base + m * stride;
+      if (mode == pmCopy)
+        FillPixels(row + lo, hi + 1 - lo, pen_pixel);
+      else
+        for (i64 x = lo; x <= hi; ++x) row[x] = Rop(mode, pen_pixel, row[x]);
+      return Box(lo, m, hi + 1, m + 1);
+    }
+    std::uint32_t* px = base + lo * stride + m;
+    if (mode == pmCopy)
+      for (i64 y = lo; y <= hi; ++y, px += stride) *px = pen_pixel;
+    else
+      for (i64 y = lo; y <= hi; ++y, px += stride) *px = Rop(mode, pen_pixel, *px);
+    return Box(m, lo, m + 1, hi + 1);
+  }
+
   // Steps whose major coordinate is visible.
   i64 ta = 0, tb = n - 1;
   if (sM > 0) {
@@ -244,26 +286,6 @@ TRect TCanvas::StrokeLine(i64 x0, i64 y0, i64 x1, i64 y1, i64 phase) {
   i64 q = static_cast<i64>(start / (i128{2} * n));
   i64 r = static_cast<i64>(start % (i128{2} * n));
   const i64 two_n = 2 * n, two_d = 2 * d;
-  const int stride = surface_->Width();
-  std::uint32_t* base = surface_->Data();
-
-  if (!band && pattern.period == 0 && d == 0) {
-    // Horizontal or vertical: one run, no per-pixel work beyond the write.
-    const i64 m = n0;
-    const i64 first = m0 + sM * ta, last = m0 + sM * tb;
-    const i64 lo = std::min(first, last), hi = std::max(first, last);
-    if (xmajor) {
-      std::uint32_t* row = base + m * stride;
-      if (mode == pmCopy)
-        std::fill(row + lo, row + hi + 1, pen_pixel);
-      else
-        for (i64 x = lo; x <= hi; ++x) row[x] = Rop(mode, pen_pixel, row[x]);
-      return Box(lo, m, hi + 1, m + 1);
-    }
-    std::uint32_t* px = base + lo * stride + m;
-    for (i64 y = lo; y <= hi; ++y, px += stride) Apply(px, pen_pixel, mode);
-    return Box(m, lo, m + 1, hi + 1);
-  }
 
   const i64 q_first = q;
   for (i64 t = ta; t <= tb; ++t) {
@@ -434,7 +456,7 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
       const i64 from = std::max(gx + s.X0, L), to = std::min(gx + s.X1, R);
       if (from >= to) continue;
       std::uint32_t* line = surface_->Row(static_cast<int>(row));
-      std::fill(line + from, line + to, pixel);
+      FillPixels(line + from, to - from, pixel);
       bl = std::min(bl, from);
       br = std::max(br, to);
       bt = std::min(bt, row);
