@@ -2,9 +2,13 @@
 // the glyph cache.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "CanvasTestHelpers.h"
+#include "rtl/Exceptions.h"
 #include "ui/graphics/FontEngine.h"
 
 namespace {
@@ -81,6 +85,28 @@ TEST_F(FontEngineTest, MissingFontsFallBackToAnInstalledFace) {
     EXPECT_GT(canvas.TextWidth("Xy"), 0) << name;
     canvas.TextOut(0, 0, "Xy");
   }
+}
+
+// With no font installed at all (an empty font configuration, in a fresh process so that the
+// engine starts there) the engine raises instead of crashing.
+TEST(FontEngineWithoutFonts, RaisesAClearError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const std::string conf = testing::TempDir() + "/empty-fonts.conf";
+        std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+        setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+        ui::TFont font;
+        font.SetName("/no/such/font.ttf");
+        try {
+          FontEngine::Face(font);
+        } catch (const rtl::EFontError& e) {
+          std::fprintf(stderr, "%s\n", e.what());
+          std::exit(3);
+        }
+        std::exit(0);
+      },
+      testing::ExitedWithCode(3), "No font could be found for \"/no/such/font.ttf\"");
 }
 
 TEST_F(FontEngineTest, AbsurdHeightsStayBounded) {

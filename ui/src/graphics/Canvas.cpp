@@ -443,8 +443,9 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
   const std::uint32_t pixel = ColorToPixel(font_.Color());
   const i64 L = area_.Left, T = area_.Top, R = area_.Right, B = area_.Bottom;
   i64 pen = left;
+  const i64 reach = R + 2 * i64{face.PixelSize()} + 64;  // no left bearing reaches further back
   for (char c : text) {
-    if (pen >= R + 64) break;  // the rest lies right of the clip (bearings are small)
+    if (pen >= reach) break;  // the rest lies right of the clip
     const TGlyph& g = face.Glyph(static_cast<unsigned char>(c));
     const i64 gx = pen + g.Left, gy = baseline - g.Top;
     pen += g.Advance;
