@@ -246,6 +246,47 @@ TEST_F(LineTest, WidePensDrawABandAcrossThePath) {
   for (TPoint p : pixels) EXPECT_LE(std::abs(p.X - p.Y), 1);
 }
 
+// Clipping must cut a line, never move it: drawn through a small window, a line leaves exactly
+// the pixels that the same line drawn on the whole surface leaves inside that window. Random
+// lines, many starting and ending far outside, for every pen kind.
+TEST(LineClipping, AWindowShowsExactlyThePixelsOfTheWholeLine) {
+  std::srand(12345);
+  auto coord = [] { return std::rand() % 4001 - 2000; };
+  struct Pen {
+    int width;
+    ui::TPenStyle style;
+  };
+  const Pen pens[] = {{1, ui::psSolid}, {1, ui::psDashDot}, {3, ui::psSolid}, {4, ui::psSolid}};
+  const ui::TRect window = ui::Rect(20, 25, 44, 39);
+  for (int i = 0; i < 2000; ++i) {
+    const Pen pen = pens[i % 4];
+    int x0 = coord(), y0 = coord(), x1 = coord(), y1 = coord();
+    if (i % 3 == 0) {  // many through the middle
+      x0 = x0 % 40 + 12;
+      y0 = y0 % 40 + 12;
+    }
+    ui::TSurface whole(64, 64), part(64, 64);
+    ui::TSurfaceCanvas a(whole), b;
+    b.SetSurface(&part, ui::TPoint{7, -3}, window);  // translated as well
+    for (ui::TCanvas* c : {static_cast<ui::TCanvas*>(&a), static_cast<ui::TCanvas*>(&b)}) {
+      c->Pen().SetWidth(pen.width);
+      c->Pen().SetStyle(pen.style);
+      c->Brush().SetStyle(ui::bsClear);
+    }
+    a.MoveTo(x0 + 7, y0 - 3);
+    a.LineTo(x1 + 7, y1 - 3);
+    b.MoveTo(x0, y0);
+    b.LineTo(x1, y1);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const std::uint32_t expected = window.Contains(x, y) ? whole.Pixel(x, y) : 0xFFFFFF;
+        ASSERT_EQ(part.Pixel(x, y), expected)
+            << "line (" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << "), width "
+            << pen.width << ", at (" << x << ", " << y << ")";
+      }
+  }
+}
+
 TEST_F(LineTest, ChangedReportsTheTouchedArea) {
   canvas.ResetChangedArea();
   canvas.MoveTo(2, 9);
