@@ -60,6 +60,9 @@ class EInvalidGraphic : public Exception {  // unreadable or unknown picture dat
 class EOutOfResources : public Exception {  // e.g. "Not enough timers available"
   using Exception::Exception;
 };
+class EInOutError : public Exception {  // files that cannot be created or written
+  using Exception::Exception;
+};
 class EFontError : public Exception {  // no usable font face at all
   using Exception::Exception;
 };
