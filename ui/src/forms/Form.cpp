@@ -1,7 +1,71 @@
 #include "ui/forms/Form.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "ui/forms/Application.h"
+#include "ui/graphics/Canvas.h"
+
 namespace ui {
+namespace {
+
+// value * m / d, rounded half away from zero, in 64 bits.
+int MulDiv(int value, int m, int d) {
+  if (d == 0) return value;
+  std::int64_t p = std::int64_t{value} * m;
+  std::int64_t ad = d < 0 ? -std::int64_t{d} : d;
+  std::int64_t q = ((p < 0 ? -p : p) + ad / 2) / ad;
+  return static_cast<int>(((p < 0) != (d < 0)) ? -q : q);
+}
+
+}  // namespace
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) {}
+
+int TForm::ClientWidth() const {
+  return std::max(0, Width() - kFrameWidth);
+}
+int TForm::ClientHeight() const {
+  return std::max(0, Height() - kFrameHeight);
+}
+
+int TForm::ScreenPixelsPerInch() {
+  return TFont::kPixelsPerInch;
+}
+
+int TForm::MeasureTextHeight() {
+  TCanvas canvas;
+  canvas.Font().Assign(&Font());
+  return canvas.TextHeight("0");
+}
+
+void TForm::ApplyDesignMetrics(int font_height_before) {
+  const int screen = ScreenPixelsPerInch();
+  if (pixels_per_inch_ > 0 && pixels_per_inch_ != screen && Font().Height() != font_height_before)
+    Font().SetHeight(MulDiv(Font().Height(), screen, pixels_per_inch_));
+  if (text_height_ <= 0) return;
+  const int measured = MeasureTextHeight();
+  if (measured != text_height_) {
+    ScaleControls(measured, text_height_);
+    text_height_ = measured;
+  }
+}
+
+void TForm::ScaleControls(int m, int d) {
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    c->SetBounds(MulDiv(c->Left(), m, d), MulDiv(c->Top(), m, d), MulDiv(c->Width(), m, d),
+                 MulDiv(c->Height(), m, d));
+  }
+}
+
+void TForm::DoCreate() {
+  if (!OnCreate) return;
+  try {
+    OnCreate(this);
+  } catch (...) {
+    Application().HandleException(this);
+  }
+}
 
 }  // namespace ui

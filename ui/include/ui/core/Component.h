@@ -1,6 +1,7 @@
 // TComponent: ownership, names, component state and the removal notification.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ class TComponent : public TPersistent {
   int Tag() const { return tag_; }
   void SetTag(int tag) { tag_ = tag; }
 
+  // Where a form designer shows a non-visual component: left in the low 16 bits, top in the
+  // high 16 bits. Only stored in forms; it has no effect at run time.
+  std::int32_t DesignInfo() const { return design_info_; }
+  void SetDesignInfo(std::int32_t value) { design_info_ = value; }
+
   TComponentState ComponentState() const { return state_; }
   // Designer support: marks this component and everything it owns as being designed.
   void SetDesigning(bool designing);
@@ -71,6 +77,7 @@ class TComponent : public TPersistent {
   std::vector<TComponent*> free_notifies_;
   std::string name_;
   int tag_ = 0;
+  std::int32_t design_info_ = 0;
   TComponentState state_;
 };
 

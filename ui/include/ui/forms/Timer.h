@@ -23,7 +23,8 @@ class TTimer : public TComponent {
 
   // True while the timer would tick: enabled, nonzero interval and a handler.
   bool Running() const { return enabled_ && interval_ != 0 && static_cast<bool>(on_timer_); }
-  // Delivers one tick: calls the handler when running.
+  // Delivers one tick: calls the handler when running. An exception from the handler is
+  // reported through the application's exception handler, not passed on.
   void Tick();
 
  private:

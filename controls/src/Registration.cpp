@@ -1,0 +1,53 @@
+#include "ctl/Registration.h"
+
+#include "ctl/Vantrel.h"
+#include "ui/streaming/ClassBuilder.h"
+#include "ui/streaming/StandardClasses.h"
+
+namespace ctl {
+namespace {
+
+constexpr ui::TIdentName kViewStyle[] = {{0, "vsGraph"}, {1, "vsLabels"}};
+
+// The published list: the control's own properties in declaration order, with the inherited
+// ones published again at their places. None declares a default, so numbers, colours,
+// enumerations and Booleans are always stored.
+void RegisterVantrel() {
+  using V = TVantrel;
+  ui::TClassBuilder<V>("TVantrel", "TGraphicControl")
+      .String("AfterString", &V::AfterString, &V::SetAfterString)
+      .Integer("BetweenSpace", &V::BetweenSpace, &V::SetBetweenSpace)
+      .Enumeration("Bevel", ui::kPanelBevelNames, &V::Bevel, &V::SetBevel)
+      .Color("ColorBg", &V::ColorBg, &V::SetColorBg)
+      .Color("ColorFg", &V::ColorFg, &V::SetColorFg)
+      .Color("ColorText", &V::ColorText, &V::SetColorText)
+      .String("DescString", &V::DescString, &V::SetDescString)
+      .Boolean("DispUpper", &V::DispUpper, &V::SetDispUpper)
+      .Boolean("DispAfter", &V::DispAfter, &V::SetDispAfter)
+      .Integer("Divisor", &V::Divisor, &V::SetDivisor)
+      // The pen's attributes are stored where they differ from a new pen's.
+      .SubObject("LinePen", "TPen", [](V& v) -> ui::TPen& { return *v.LinePen(); })
+      .Integer("LinePos", &V::LinePos, &V::SetLinePos)
+      .Publish("ParentShowHint")
+      .Publish("ShowHint")
+      .Boolean("ShowLine", &V::ShowLine, &V::SetShowLine)
+      .Integer("ValueMax", &V::ValueMax, &V::SetValueMax)
+      .Integer("ValueMin", &V::ValueMin, &V::SetValueMin)
+      .Enumeration("ViewStyle", kViewStyle, &V::ViewStyle, &V::SetViewStyle)
+      .Publish("Visible")
+      .Publish("OnDragDrop")
+      .Publish("OnDragOver")
+      .Publish("OnEndDrag")
+      .Publish("OnMouseDown")
+      .Publish("OnMouseMove")
+      .Publish("OnMouseUp")
+      .Publish("OnStartDrag");
+}
+
+}  // namespace
+
+void RegisterControls() {
+  RegisterVantrel();
+}
+
+}  // namespace ctl

@@ -1,0 +1,128 @@
+// The class registry: for each class that forms may name, its factory, its parent class, its
+// published properties in declaration order, and (for form classes) the fields bound to
+// components by name and the methods that event properties name.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/core/Component.h"
+#include "ui/streaming/FormTree.h"
+
+namespace ui {
+
+enum class TPropKind {
+  pkInteger,      // whole numbers; may spell some values by name (charsets, cursors)
+  pkEnumeration,  // one name of a table
+  pkSet,          // names of a table
+  pkBoolean,
+  pkString,
+  pkColor,      // a colour name or a number
+  pkComponent,  // the name of a component of the same form, resolved after loading
+  pkEvent,      // the name of a published method of the form
+  pkSubObject,  // an owned object whose properties are stored by dotted names (Font.Height)
+  pkBinary,     // a block of bytes (Picture.Data)
+};
+
+// A name of an enumeration value or of a special integer ({value, "name"}).
+struct TIdentName {
+  std::int64_t value;
+  std::string_view name;
+};
+using TIdentTable = std::span<const TIdentName>;
+
+// An event handler bound to a published method of a form. Event properties hold it inside
+// their TNotifyEvent, so that a writer can name the method again.
+struct TMethodBinding {
+  std::string name;
+  std::function<void(TObject*)> call;
+  void operator()(TObject* sender) const { call(sender); }
+};
+
+struct TPropInfo {
+  std::string name;
+  TPropKind kind = TPropKind::pkInteger;
+  TIdentTable idents;     // enumeration and set names; optional names of integers
+  std::string sub_class;  // pkSubObject: the registered class of the sub-object
+  // Reads the value as the form stores it (all kinds but pkSubObject).
+  std::function<TValue(TObject&)> get;
+  // Assigns a stored value (integer, enumeration, set, Boolean, string, colour, binary).
+  // Raises rtl::EReadError for a value of the wrong kind or range.
+  std::function<void(TObject&, const TValue&)> set;
+  // pkComponent: assigns a resolved component (or null); false when it has the wrong class.
+  std::function<bool(TObject&, TComponent*)> set_component;
+  // pkEvent: assigns a handler (empty to clear).
+  std::function<void(TObject&, TNotifyEvent)> set_event;
+  // pkSubObject: the owned object.
+  std::function<TObject&(TObject&)> object;
+  // Whether a writer stores the property; empty means always.
+  std::function<bool(TObject&)> stored;
+};
+
+class TClassInfo {
+ public:
+  using Factory = std::function<TComponent*(TComponent* owner)>;
+  using FieldSetter = std::function<bool(TComponent& root, TComponent* component)>;
+  using MethodBinder = std::function<TNotifyEvent(TComponent& root)>;
+
+  TClassInfo(std::string name, std::string parent, Factory factory);
+
+  const std::string& Name() const { return name_; }
+  const std::string& ParentName() const { return parent_; }
+  const TClassInfo* Parent() const;
+  bool CanCreate() const { return static_cast<bool>(factory_); }
+  TComponent* Create(TComponent* owner) const { return factory_(owner); }
+  // True for this class and its descendants.
+  bool InheritsFrom(std::string_view class_name) const;
+
+  // The published properties, inherited first, in declaration order; then the properties that
+  // are stored after them (the design position of non-visual components).
+  std::vector<const TPropInfo*> Properties() const;
+  // A published or trailing property of this class or an ancestor (case-insensitive).
+  const TPropInfo* FindProperty(std::string_view name) const;
+  const FieldSetter* FindField(std::string_view name) const;
+  const MethodBinder* FindMethod(std::string_view name) const;
+
+  // Registration.
+  TPropInfo& AddPublished(TPropInfo info);
+  TPropInfo& AddDeclared(TPropInfo info);  // available for descendants to publish
+  TPropInfo& AddTrailing(TPropInfo info);
+  // Publishes a property declared by an ancestor; raises std::logic_error when there is none.
+  void Publish(std::string_view name);
+  void AddField(std::string name, FieldSetter setter);
+  void AddMethod(std::string name, MethodBinder binder);
+  const std::vector<std::pair<std::string, MethodBinder>>& Methods() const { return methods_; }
+
+ private:
+  const TPropInfo* FindDeclared(std::string_view name) const;
+
+  std::string name_;
+  std::string parent_;
+  Factory factory_;
+  std::vector<TPropInfo> declared_;
+  std::vector<TPropInfo> trailing_;
+  // Own published entries, including copies of re-published ancestor declarations.
+  std::vector<TPropInfo> own_published_;
+  std::vector<std::pair<std::string, FieldSetter>> fields_;
+  std::vector<std::pair<std::string, MethodBinder>> methods_;
+};
+
+// Registers (or registers again, replacing the old entry) a class. The parent must be
+// registered by the time the class is used, not when it is registered.
+TClassInfo& RegisterClassInfo(std::string name, std::string parent, TClassInfo::Factory factory);
+// The registered class of that name (case-insensitive), or null.
+const TClassInfo* FindClassInfo(std::string_view name);
+// Like FindClassInfo, but raises rtl::EClassNotFound "Class TFoo not found".
+const TClassInfo& GetClassInfo(std::string_view name);
+
+// Names of the class library's enumerations, for registrations and messages.
+std::string_view IdentToName(TIdentTable table, std::int64_t value);  // "" when unnamed
+bool NameToIdent(TIdentTable table, std::string_view name, std::int64_t& value);
+
+bool SameName(std::string_view a, std::string_view b);  // case-insensitive, as names compare
+
+}  // namespace ui

@@ -1,0 +1,32 @@
+// Loading a form description into an existing root component (a form), in the class library's
+// order: the root's properties, then each child created, named (which binds the form's field of
+// that name) and given its properties, events bound at once to the form's published methods;
+// then the component references resolved by name, in the order read; then the form adapted to
+// the screen and every component told that loading has finished.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "ui/core/Component.h"
+#include "ui/streaming/FormTree.h"
+
+namespace ui {
+
+// Watches a load (designers, tests): called around every property assignment, including the
+// late assignment of component references, with the property's path ("Form1.Vantrel1.Bevel").
+struct TLoadObserver {
+  std::function<void(const std::string& path)> before_property;
+  std::function<void(const std::string& path)> after_property;
+};
+
+// Raises rtl::EReadError (or rtl::EClassNotFound) naming the object, the property and where
+// in the stream; errors raised by setters pass unchanged. On any failure the components this
+// call created are freed again and the form's fields for them cleared.
+void LoadForm(TComponent& root, std::span<const std::uint8_t> binary_stream,
+              const TLoadObserver* observer = nullptr);
+void LoadForm(TComponent& root, const TObjectNode& tree, const TLoadObserver* observer = nullptr);
+
+}  // namespace ui

@@ -1,0 +1,121 @@
+// The form description as data: objects with typed property values, independent of how it is
+// stored. The binary and the text form read into this tree and write from it, so converting
+// between them goes through one model.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// Type bytes of the binary form stream.
+enum class TValueType : std::uint8_t {
+  vaNull,
+  vaList,
+  vaInt8,
+  vaInt16,
+  vaInt32,
+  vaExtended,
+  vaString,
+  vaIdent,
+  vaFalse,
+  vaTrue,
+  vaBinary,
+  vaSet,
+  vaLString,
+  vaNil,
+  vaCollection,
+  vaSingle,
+  vaCurrency,
+  vaDate,
+  vaWString,
+  vaInt64,
+  vaUTF8String
+};
+
+// Where something was read: a byte offset of a binary stream or a line of a text form.
+struct TSourcePos {
+  enum class Unit : std::uint8_t { kNone, kByte, kLine };
+  Unit unit = Unit::kNone;
+  std::size_t pos = 0;
+  static TSourcePos Byte(std::size_t offset) { return {Unit::kByte, offset}; }
+  static TSourcePos Line(std::size_t line) { return {Unit::kLine, line}; }
+  // " at byte offset 12", " at line 3", or "" when unknown: appended to messages.
+  std::string Describe() const;
+};
+
+// One property value. Integers of every width share one kind (the writer picks the smallest
+// encoding); strings of every encoding share one kind (bytes, written as given).
+struct TValue {
+  enum class Kind : std::uint8_t {
+    kNull,
+    kList,
+    kInteger,
+    kExtended,
+    kSingle,
+    kString,
+    kIdent,
+    kBoolean,
+    kBinary,
+    kSet,
+    kNil
+  };
+  Kind kind = Kind::kNull;
+  std::int64_t integer = 0;         // kInteger; kBoolean as 0 or 1
+  std::string text;                 // kString, kIdent
+  std::vector<std::uint8_t> bytes;  // kBinary; kExtended (10 bytes), kSingle (4 bytes) raw
+  std::vector<std::string> names;   // kSet, in stored order
+  std::vector<TValue> items;        // kList
+
+  static TValue Integer(std::int64_t v);
+  static TValue String(std::string s);
+  static TValue Ident(std::string s);
+  static TValue Boolean(bool b);
+  static TValue Binary(std::vector<std::uint8_t> b);
+  static TValue Set(std::vector<std::string> names);
+  static TValue Nil();
+  static TValue Extended(long double v);
+  static TValue Single(float v);
+  long double ExtendedValue() const;  // kExtended
+  float SingleValue() const;          // kSingle
+
+  // What a message calls this kind of value ("integer", "identifier", ...).
+  static const char* KindName(Kind kind);
+  friend bool operator==(const TValue&, const TValue&) = default;
+};
+
+struct TPropertyNode {
+  std::string name;  // dotted for sub-objects: "Font.Height"
+  TValue value;
+  TSourcePos where;
+  friend bool operator==(const TPropertyNode& a, const TPropertyNode& b) {
+    return a.name == b.name && a.value == b.value;
+  }
+};
+
+// Flags of the optional object prefix (0xF0 | flags).
+inline constexpr std::uint8_t kFilerInherited = 1;
+inline constexpr std::uint8_t kFilerChildPos = 2;
+inline constexpr std::uint8_t kFilerInline = 4;
+
+struct TObjectNode {
+  std::uint8_t flags = 0;
+  std::int64_t child_pos = 0;  // meaningful with kFilerChildPos
+  std::string class_name;
+  std::string name;
+  std::vector<TPropertyNode> properties;
+  std::vector<TObjectNode> children;
+  TSourcePos where;
+  friend bool operator==(const TObjectNode& a, const TObjectNode& b) {
+    return a.flags == b.flags && a.child_pos == b.child_pos && a.class_name == b.class_name &&
+           a.name == b.name && a.properties == b.properties && a.children == b.children;
+  }
+};
+
+// Nesting allowed for objects and lists together; deeper input is refused, so a hostile stream
+// cannot exhaust the stack.
+inline constexpr int kMaxFormNesting = 64;
+
+}  // namespace ui

@@ -1,0 +1,235 @@
+#include "ui/streaming/FormReader.h"
+
+#include <string>
+#include <vector>
+
+#include "rtl/Exceptions.h"
+#include "ui/controls/Control.h"
+#include "ui/forms/Form.h"
+#include "ui/streaming/BinaryForm.h"
+#include "ui/streaming/ClassRegistry.h"
+
+namespace ui {
+namespace {
+
+class FormLoader {
+ public:
+  FormLoader(TComponent& root, const TLoadObserver* observer)
+      : root_(root), root_class_(GetClassInfo(root.ClassName())), observer_(observer) {}
+
+  void Load(const TObjectNode& tree) {
+    if (!SameName(tree.class_name, root_.ClassName()))
+      throw rtl::EReadError("The form description is of class " + tree.class_name + ", not " +
+                            std::string(root_.ClassName()) + tree.where.Describe());
+    auto* form = dynamic_cast<TForm*>(&root_);
+    const int font_height_before = form != nullptr ? form->Font().Height() : 0;
+    root_.BeginLoading();
+    try {
+      if (tree.flags & (kFilerInherited | kFilerInline)) Unsupported(tree);
+      if (!tree.name.empty()) Name(root_, tree);
+      Properties(root_, root_class_, tree, tree.name);
+      auto* parent = dynamic_cast<TWinControl*>(&root_);
+      for (const TObjectNode& child : tree.children) Child(child, parent, tree.name, 1);
+      ResolveReferences();
+    } catch (...) {
+      Abort();
+      throw;
+    }
+    if (form != nullptr) form->ApplyDesignMetrics(font_height_before);
+    root_.Loaded();
+    for (TComponent* c : created_) c->Loaded();
+  }
+
+ private:
+  struct Reference {
+    TObject* object;
+    const TPropInfo* prop;
+    std::string name;
+    std::string path;  // "Form1.Vantrel1.TileImage", for messages
+    TSourcePos where;
+  };
+
+  [[noreturn]] static void Fail(const std::string& path, const std::string& what,
+                                const TSourcePos& where) {
+    throw rtl::EReadError("Error reading " + path + ": " + what + where.Describe());
+  }
+  [[noreturn]] static void Unsupported(const TObjectNode& node) {
+    Fail(node.name, "inherited and inline objects are not supported", node.where);
+  }
+
+  void Name(TComponent& c, const TObjectNode& node) {
+    try {
+      c.SetName(node.name);
+    } catch (const rtl::EComponentError& e) {
+      Fail(node.name, e.Message(), node.where);
+    }
+  }
+
+  void Child(const TObjectNode& node, TWinControl* parent, const std::string& parent_path,
+             int depth) {
+    if (depth >= kMaxFormNesting) Fail(node.name, "objects nested too deeply", node.where);
+    if (node.flags & (kFilerInherited | kFilerInline)) Unsupported(node);
+    const TClassInfo* cls = FindClassInfo(node.class_name);
+    if (cls == nullptr)
+      throw rtl::EClassNotFound("Class " + node.class_name + " not found" + node.where.Describe());
+    if (!cls->CanCreate())
+      Fail(parent_path + "." + node.name, "class " + node.class_name + " cannot be created",
+           node.where);
+    TComponent* c = cls->Create(&root_);
+    created_.push_back(c);
+    c->BeginLoading();
+    const std::string path = root_.Name().empty() ? node.name : root_.Name() + "." + node.name;
+    if (!node.name.empty()) {
+      Name(*c, node);
+      if (const TClassInfo::FieldSetter* field = root_class_.FindField(node.name))
+        if (!(*field)(root_, c))
+          Fail(path,
+               "the field " + node.name + " of " + std::string(root_.ClassName()) +
+                   " cannot hold a " + node.class_name,
+               node.where);
+    }
+    auto* control = dynamic_cast<TControl*>(c);
+    if (control != nullptr && parent != nullptr) control->SetParent(parent);
+    Properties(*c, *cls, node, path);
+    auto* win = dynamic_cast<TWinControl*>(c);
+    for (const TObjectNode& child : node.children)
+      Child(child, win != nullptr ? win : parent, path, depth + 1);
+  }
+
+  void Properties(TObject& obj, const TClassInfo& cls, const TObjectNode& node,
+                  const std::string& path) {
+    for (const TPropertyNode& prop : node.properties) {
+      const std::string prop_path = path + "." + prop.name;
+      Before(prop_path);
+      Property(obj, cls, prop, path);
+      After(prop_path);
+    }
+  }
+
+  void Property(TObject& obj, const TClassInfo& cls, const TPropertyNode& prop,
+                const std::string& object_path) {
+    const std::string path = object_path + "." + prop.name;
+    TObject* target = &obj;
+    const TClassInfo* target_class = &cls;
+    // Dotted names walk down sub-objects: Font.Height is Height of the object Font.
+    std::string_view rest = prop.name;
+    const TPropInfo* p = nullptr;
+    for (int depth = 0;; ++depth) {
+      if (depth >= kMaxFormNesting) Fail(path, "property name nested too deeply", prop.where);
+      std::size_t dot = rest.find('.');
+      std::string_view part = rest.substr(0, dot);
+      p = target_class->FindProperty(part);
+      if (p == nullptr)
+        Fail(path, "property " + std::string(part) + " does not exist in " + target_class->Name(),
+             prop.where);
+      if (dot == std::string_view::npos) break;
+      if (p->kind != TPropKind::pkSubObject)
+        Fail(path, "property " + std::string(part) + " has no sub-properties", prop.where);
+      target = &p->object(*target);
+      target_class = FindClassInfo(p->sub_class);
+      if (target_class == nullptr)
+        Fail(path, "class " + p->sub_class + " is not registered", prop.where);
+      rest = rest.substr(dot + 1);
+    }
+    const TValue& v = prop.value;
+    switch (p->kind) {
+      case TPropKind::pkComponent:
+        if (v.kind == TValue::Kind::kNil) {
+          p->set_component(*target, nullptr);
+        } else if (v.kind == TValue::Kind::kIdent) {
+          references_.push_back(Reference{target, p, v.text, path, prop.where});
+        } else {
+          Fail(path,
+               std::string("Invalid property value: component name expected, ") +
+                   TValue::KindName(v.kind) + " found",
+               prop.where);
+        }
+        return;
+      case TPropKind::pkEvent:
+        if (v.kind == TValue::Kind::kNil) {
+          p->set_event(*target, TNotifyEvent{});
+        } else if (v.kind == TValue::Kind::kIdent) {
+          const TClassInfo::MethodBinder* m = root_class_.FindMethod(v.text);
+          if (m == nullptr)
+            Fail(path, "method " + v.text + " not found in " + std::string(root_.ClassName()),
+                 prop.where);
+          p->set_event(*target, (*m)(root_));
+        } else {
+          Fail(path,
+               std::string("Invalid property value: method name expected, ") +
+                   TValue::KindName(v.kind) + " found",
+               prop.where);
+        }
+        return;
+      case TPropKind::pkSubObject:
+        Fail(path, "an object property takes no value of its own", prop.where);
+      default:
+        break;
+    }
+    try {
+      p->set(*target, v);
+    } catch (const rtl::EReadError& e) {
+      // Conversion failures carry no place yet; errors of setters pass as they are.
+      Fail(path, e.Message(), prop.where);
+    }
+  }
+
+  TComponent* FindByName(const std::string& name) const {
+    if (!root_.Name().empty() && SameName(name, root_.Name())) return &root_;
+    return root_.FindComponent(name);
+  }
+
+  void ResolveReferences() {
+    for (const Reference& r : references_) {
+      TComponent* c = FindByName(r.name);
+      if (c == nullptr) Fail(r.path, "component " + r.name + " not found", r.where);
+      Before(r.path);
+      const bool fits = r.prop->set_component(*r.object, c);
+      After(r.path);
+      if (!fits)
+        Fail(r.path,
+             "component " + r.name + " (" + std::string(c->ClassName()) +
+                 ") has the wrong class for this property",
+             r.where);
+    }
+  }
+
+  void Abort() {
+    // Newest first: a nested control goes before the control that parents it.
+    for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
+      TComponent* c = *it;
+      if (!c->Name().empty())
+        if (const TClassInfo::FieldSetter* field = root_class_.FindField(c->Name()))
+          (*field)(root_, nullptr);
+      delete c;
+    }
+    created_.clear();
+    root_.TComponent::Loaded();  // only the loading flag: the form did not finish loading
+  }
+
+  void Before(const std::string& path) const {
+    if (observer_ != nullptr && observer_->before_property) observer_->before_property(path);
+  }
+  void After(const std::string& path) const {
+    if (observer_ != nullptr && observer_->after_property) observer_->after_property(path);
+  }
+
+  TComponent& root_;
+  const TClassInfo& root_class_;
+  const TLoadObserver* observer_;
+  std::vector<TComponent*> created_;
+  std::vector<Reference> references_;
+};
+
+}  // namespace
+
+void LoadForm(TComponent& root, std::span<const std::uint8_t> binary_stream,
+              const TLoadObserver* observer) {
+  LoadForm(root, ReadBinaryForm(binary_stream), observer);
+}
+
+void LoadForm(TComponent& root, const TObjectNode& tree, const TLoadObserver* observer) {
+  FormLoader(root, observer).Load(tree);
+}
+
+}  // namespace ui

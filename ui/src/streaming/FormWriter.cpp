@@ -1,0 +1,59 @@
+#include "ui/streaming/FormWriter.h"
+
+#include "rtl/Exceptions.h"
+#include "ui/controls/Control.h"
+#include "ui/streaming/BinaryForm.h"
+#include "ui/streaming/ClassRegistry.h"
+
+namespace ui {
+namespace {
+
+void WriteProperties(TObject& obj, const TClassInfo& cls, const std::string& prefix,
+                     std::vector<TPropertyNode>& out, int depth) {
+  if (depth >= kMaxFormNesting) throw rtl::EWriteError("Sub-objects nested too deeply");
+  for (const TPropInfo* p : cls.Properties()) {
+    if (p->stored && !p->stored(obj)) continue;
+    if (p->kind == TPropKind::pkSubObject) {
+      WriteProperties(p->object(obj), GetClassInfo(p->sub_class), prefix + p->name + ".", out,
+                      depth + 1);
+      continue;
+    }
+    if (!p->get) continue;
+    out.push_back(TPropertyNode{prefix + p->name, p->get(obj), {}});
+  }
+}
+
+// The container a component is written in: its parent control when the root owns that
+// parent, otherwise the root itself.
+TComponent* Container(TComponent& root, TComponent& c) {
+  auto* control = dynamic_cast<TControl*>(&c);
+  if (control == nullptr || control->Parent() == nullptr) return &root;
+  TComponent* parent = control->Parent();
+  return parent->Owner() == &root ? parent : &root;
+}
+
+TObjectNode WriteObject(TComponent& root, TComponent& c, int depth) {
+  if (depth >= kMaxFormNesting) throw rtl::EWriteError("Objects nested too deeply");
+  TObjectNode node;
+  node.class_name = std::string(c.ClassName());
+  node.name = c.Name();
+  WriteProperties(c, GetClassInfo(c.ClassName()), "", node.properties, 0);
+  for (int i = 0; i < root.ComponentCount(); ++i) {
+    TComponent* child = root.Components(i);
+    if (Container(root, *child) == &c)
+      node.children.push_back(WriteObject(root, *child, depth + 1));
+  }
+  return node;
+}
+
+}  // namespace
+
+TObjectNode SaveFormTree(TComponent& root) {
+  return WriteObject(root, root, 0);
+}
+
+std::vector<std::uint8_t> SaveForm(TComponent& root) {
+  return WriteBinaryForm(SaveFormTree(root));
+}
+
+}  // namespace ui
