@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "ui/core/Object.h"
@@ -22,12 +24,23 @@ class TGraphic : public TPersistent {
   // Nothing to draw (no pixels).
   virtual bool Empty() const = 0;
   bool Transparent() const { return transparent_; }
+  // Tells OnChange when the value changes.
   void SetTransparent(bool value);
 
   // The graphic's own data, as a file of its format holds it. Bad data raises
   // rtl::EInvalidGraphic and leaves the graphic as it was.
   virtual void LoadFromData(std::span<const std::uint8_t> data) = 0;
   virtual std::vector<std::uint8_t> SaveToData() const = 0;
+
+  // The graphic's part of a picture's data block: a 32-bit little-endian byte count, then
+  // exactly that many bytes of SaveToData. ReadData takes the whole rest of the block and
+  // raises EInvalidGraphic when the count does not match it.
+  virtual void ReadData(std::span<const std::uint8_t> block);
+  virtual std::vector<std::uint8_t> WriteData() const;
+
+  // A new graphic of the same class with a copy of this one's contents. The default creates
+  // the class through the graphic registry and assigns this graphic to it.
+  virtual std::unique_ptr<TGraphic> Clone() const;
 
   // Told after the graphic's contents or size change.
   TNotifyEvent OnChange;
@@ -44,5 +57,12 @@ class TGraphic : public TPersistent {
  private:
   bool transparent_ = false;
 };
+
+// The graphic classes that picture data may name, by class name (compared without regard to
+// case). TBitmap is always known; programs may add their own classes.
+using TGraphicFactory = std::unique_ptr<TGraphic> (*)();
+void RegisterGraphicClass(std::string_view class_name, TGraphicFactory factory);
+// A new, empty graphic of that class, or null for a name nobody registered.
+std::unique_ptr<TGraphic> CreateGraphic(std::string_view class_name);
 
 }  // namespace ui

@@ -1,0 +1,36 @@
+// TImage: a graphic control that shows a picture.
+#pragma once
+
+#include <memory>
+
+#include "ui/controls/GraphicControl.h"
+#include "ui/graphics/Picture.h"
+
+namespace ui {
+
+// 105 x 105 pixels after construction. Paints its picture at natural size, at (0, 0) or
+// centred (integer halves, truncated); what the picture does not cover shows the parent.
+class TImage : public TGraphicControl {
+ public:
+  explicit TImage(TComponent* owner);
+  ~TImage() override;
+  std::string_view ClassName() const override { return "TImage"; }
+
+  // The owned picture; a change of it requests a repaint.
+  TPicture* Picture() const { return picture_.get(); }
+  // Copies `value` (a TPicture, a TGraphic or nil) into the owned picture, then requests a
+  // repaint. A failing copy raises and leaves the picture as it was.
+  void SetPicture(const TPersistent* value);
+
+  bool Center() const { return center_; }
+  void SetCenter(bool value);  // compares, repaint
+
+ protected:
+  void Paint() override;
+
+ private:
+  std::unique_ptr<TPicture> picture_;
+  bool center_ = false;
+};
+
+}  // namespace ui

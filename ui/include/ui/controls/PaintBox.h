@@ -1,0 +1,22 @@
+// TPaintBox: a graphic control whose painting is left to its OnPaint handler.
+#pragma once
+
+#include "ui/controls/GraphicControl.h"
+
+namespace ui {
+
+// 105 x 105 pixels after construction. It paints nothing of its own: where OnPaint draws
+// nothing, the parent's background shows (the control is not opaque).
+class TPaintBox : public TGraphicControl {
+ public:
+  explicit TPaintBox(TComponent* owner);
+  std::string_view ClassName() const override { return "TPaintBox"; }
+
+  // Raised by every repaint of the control, with the control as sender; it draws on Canvas.
+  TNotifyEvent OnPaint;
+
+ protected:
+  void Paint() override;
+};
+
+}  // namespace ui

@@ -1,0 +1,118 @@
+#include "ui/graphics/Bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "rtl/Exceptions.h"
+#include "ui/graphics/Bmp.h"
+
+namespace ui {
+
+void TBitmapCanvas::RequireTarget() {
+  TSurface& s = bitmap_.pixels_;
+  SetTarget(&s, TPoint{}, TRect{0, 0, s.Width(), s.Height()});
+}
+
+void TBitmapCanvas::Changed(const TRect& touched) {
+  if (!touched.IsEmpty()) bitmap_.Changed();
+}
+
+TBitmap::TBitmap() : canvas_(std::make_unique<TBitmapCanvas>(*this)) {}
+
+TBitmap::~TBitmap() = default;
+
+void TBitmap::SetSize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == Width() && height == Height()) return;
+  if (!BitmapSizeAllowed(width, height))
+    throw rtl::EInvalidGraphic("Bitmap size " + std::to_string(width) + " x " +
+                               std::to_string(height) + " is too large");
+  TSurface resized(width, height);
+  const int keep_w = std::min(width, Width());
+  const int keep_h = std::min(height, Height());
+  for (int row = 0; row < keep_h; ++row)
+    std::memcpy(resized.Row(row), pixels_.Row(row), static_cast<std::size_t>(keep_w) * 4);
+  pixels_ = std::move(resized);
+  Changed();
+}
+
+void TBitmap::SetPixels(const TSurface& pixels) {
+  if (!BitmapSizeAllowed(pixels.Width(), pixels.Height()))
+    throw rtl::EInvalidGraphic("Bitmap size " + std::to_string(pixels.Width()) + " x " +
+                               std::to_string(pixels.Height()) + " is too large");
+  pixels_ = pixels;
+  Changed();
+}
+
+void TBitmap::Assign(const TPersistent* src) {
+  if (src == nullptr) {
+    pixels_ = TSurface();
+    SetTransparent(false);
+    Changed();
+    return;
+  }
+  if (const auto* other = dynamic_cast<const TBitmap*>(src)) {
+    if (other == this) return;
+    pixels_ = other->pixels_;
+    SetTransparent(other->Transparent());
+    Changed();
+    return;
+  }
+  TGraphic::Assign(src);
+}
+
+std::unique_ptr<TGraphic> TBitmap::Clone() const {
+  auto copy = std::make_unique<TBitmap>();
+  copy->Assign(this);
+  return copy;
+}
+
+void TBitmap::LoadFromData(std::span<const std::uint8_t> data) {
+  // Decoded into a new surface first, so that bad data leaves this bitmap untouched.
+  TSurface decoded = data.empty() ? TSurface() : DecodeBmp(data);
+  pixels_ = std::move(decoded);
+  Changed();
+}
+
+std::vector<std::uint8_t> TBitmap::SaveToData() const {
+  if (Empty()) return {};
+  return EncodeBmp(pixels_);
+}
+
+TRect TBitmap::DrawOn(TCanvas& canvas, int x, int y) const {
+  TSurface* target = canvas.TargetSurface();
+  if (target == nullptr || Empty()) return {};
+  // Everything in 64 bits: a position near the 32-bit limits plus the size must not wrap.
+  const TPoint origin = canvas.Origin();
+  const TRect clip = canvas.ClipRect();
+  const std::int64_t sx = std::int64_t{origin.X} + x, sy = std::int64_t{origin.Y} + y;
+  std::int64_t left = std::max<std::int64_t>({sx, std::int64_t{origin.X} + clip.Left, 0});
+  std::int64_t top = std::max<std::int64_t>({sy, std::int64_t{origin.Y} + clip.Top, 0});
+  std::int64_t right =
+      std::min<std::int64_t>({sx + Width(), std::int64_t{origin.X} + clip.Right, target->Width()});
+  std::int64_t bottom = std::min<std::int64_t>(
+      {sy + Height(), std::int64_t{origin.Y} + clip.Bottom, target->Height()});
+  if (right <= left || bottom <= top) return {};
+
+  const auto src_x = static_cast<std::size_t>(left - sx);
+  const auto count = static_cast<std::size_t>(right - left);
+  if (!Transparent()) {
+    for (std::int64_t row = top; row < bottom; ++row)
+      std::memcpy(target->Row(static_cast<int>(row)) + left,
+                  pixels_.Row(static_cast<int>(row - sy)) + src_x, count * 4);
+  } else {
+    const std::uint32_t key = pixels_.Pixel(0, Height() - 1);
+    for (std::int64_t row = top; row < bottom; ++row) {
+      std::uint32_t* out = target->Row(static_cast<int>(row)) + left;
+      const std::uint32_t* in = pixels_.Row(static_cast<int>(row - sy)) + src_x;
+      for (std::size_t i = 0; i < count; ++i)
+        if (in[i] != key) out[i] = in[i];
+    }
+  }
+  return TRect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+               static_cast<int>(bottom)};
+}
+
+}  // namespace ui
