@@ -288,7 +288,9 @@ class TClassBuilder {
   }
   template <class P>
   TClassBuilder& Stored(P pred) {
-    Last().stored = [pred](TObject& o) { return static_cast<bool>(pred(detail::Cast<C>(o))); };
+    Last().stored = [pred](TObject& o) {
+      return static_cast<bool>(std::invoke(pred, detail::Cast<C>(o)));
+    };
     return *this;
   }
   TClassBuilder& NotStored() {

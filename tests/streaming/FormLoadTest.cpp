@@ -1,0 +1,432 @@
+// Loading forms into objects through the class registry, saving them again, and the
+// application object's part in creating forms.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "rtl/Exceptions.h"
+#include "ui/controls/GraphicControl.h"
+#include "ui/forms/Application.h"
+#include "ui/forms/Dialogs.h"
+#include "ui/forms/Form.h"
+#include "ui/forms/Timer.h"
+#include "ui/streaming/BinaryForm.h"
+#include "ui/streaming/ClassBuilder.h"
+#include "ui/streaming/FormReader.h"
+#include "ui/streaming/FormResources.h"
+#include "ui/streaming/FormWriter.h"
+#include "ui/streaming/StandardClasses.h"
+#include "ui/streaming/TextForm.h"
+
+namespace {
+
+std::vector<std::string> g_log;
+int g_probes_alive = 0;
+
+// A control that notes each setter call and what it saw of the loading state at that moment.
+class TProbe : public ui::TGraphicControl {
+ public:
+  explicit TProbe(ui::TComponent* owner) : TGraphicControl(owner) { ++g_probes_alive; }
+  ~TProbe() override { --g_probes_alive; }
+  std::string_view ClassName() const override { return "TProbe"; }
+
+  int Number() const { return number_; }
+  void SetNumber(int v) {
+    if (v == 13) throw rtl::EDivByZero();
+    number_ = v;
+    Note("Number=" + std::to_string(v));
+  }
+  std::uint8_t Small() const { return small_; }
+  void SetSmall(std::uint8_t v) { small_ = v; }
+  ui::TPanelBevel Bevel() const { return bevel_; }
+  void SetBevel(ui::TPanelBevel v) { bevel_ = v; }
+  const std::string& Text() const { return text_; }
+  void SetText(const std::string& v) {
+    text_ = v;
+    Note("Text=" + v);
+  }
+  TProbe* Buddy() const { return buddy_; }
+  void SetBuddy(TProbe* v) {
+    buddy_ = v;
+    Note("Buddy=" + (v ? v->Name() : std::string("nil")));
+  }
+  const ui::TNotifyEvent& OnPing() const { return on_ping_; }
+  void SetOnPing(ui::TNotifyEvent e) {
+    on_ping_ = std::move(e);
+    Note("OnPing");
+  }
+  std::vector<std::uint8_t> Blob() const { return blob_; }
+  void SetBlob(std::span<const std::uint8_t> b) { blob_.assign(b.begin(), b.end()); }
+  bool HasBlob() const { return !blob_.empty(); }
+
+  void Loaded() override {
+    TGraphicControl::Loaded();
+    g_log.push_back(Name() + ".Loaded");
+  }
+
+  // What the setters saw: the loading flag, the parent and the form's field of this name.
+  bool loading_seen = false;
+  bool parent_seen = false;
+
+ private:
+  void Note(const std::string& what) {
+    g_log.push_back(Name() + "." + what);
+    loading_seen = ComponentState().Contains(ui::csLoading);
+    parent_seen = Parent() != nullptr;
+  }
+  int number_ = 0;
+  std::uint8_t small_ = 0;
+  ui::TPanelBevel bevel_ = ui::bvNone;
+  std::string text_;
+  TProbe* buddy_ = nullptr;
+  ui::TNotifyEvent on_ping_;
+  std::vector<std::uint8_t> blob_;
+};
+
+class TProbeForm : public ui::TForm {
+ public:
+  explicit TProbeForm(ui::TComponent* owner);
+  std::string_view ClassName() const override { return "TProbeForm"; }
+  TProbe* Probe1 = nullptr;
+  TProbe* Probe2 = nullptr;
+  int pings = 0;
+  void Ping(ui::TObject*) { ++pings; }
+  void Created(ui::TObject*) {
+    bool any_loading = ComponentState().Contains(ui::csLoading);
+    for (int i = 0; i < ComponentCount(); ++i)
+      any_loading = any_loading || Components(i)->ComponentState().Contains(ui::csLoading);
+    g_log.push_back(any_loading ? "Created while loading" : "Created");
+  }
+  void Fails(ui::TObject*) { throw rtl::EConvertError("FormCreate went wrong"); }
+  void Loaded() override {
+    TForm::Loaded();
+    g_log.push_back("Form.Loaded");
+  }
+};
+
+TProbeForm* g_created_form_variable = nullptr;
+TProbeForm** g_watched_reference = nullptr;
+
+TProbeForm::TProbeForm(ui::TComponent* owner) : ui::TForm(owner) {
+  // The application's variable already names the form while it is being constructed.
+  if (g_watched_reference != nullptr) g_created_form_variable = *g_watched_reference;
+}
+
+void RegisterProbes() {
+  ui::RegisterStandardClasses();
+  ui::TClassBuilder<TProbe>("TProbe", "TGraphicControl")
+      .Integer("Number", &TProbe::Number, &TProbe::SetNumber)
+      .Integer("Small", &TProbe::Small, &TProbe::SetSmall)
+      .Default(0)
+      .Enumeration("Bevel", ui::kPanelBevelNames, &TProbe::Bevel, &TProbe::SetBevel)
+      .Default(ui::bvNone)
+      .String("Text", &TProbe::Text, &TProbe::SetText)
+      .Component<TProbe>("Buddy", &TProbe::Buddy, &TProbe::SetBuddy)
+      .Event("OnPing", &TProbe::OnPing, &TProbe::SetOnPing)
+      .Binary("Blob", &TProbe::Blob, &TProbe::SetBlob)
+      .Stored(&TProbe::HasBlob)
+      .Publish("Color")
+      .Publish("Font")
+      .Publish("Visible");
+  ui::TClassBuilder<TProbeForm>("TProbeForm", "TForm")
+      .Field<TProbe>("Probe1", &TProbeForm::Probe1)
+      .Field<TProbe>("Probe2", &TProbeForm::Probe2)
+      .Method("Ping", &TProbeForm::Ping)
+      .Method("Created", &TProbeForm::Created)
+      .Method("Fails", &TProbeForm::Fails);
+}
+
+class FormLoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterProbes();
+    g_log.clear();
+    previous_hook_ = ui::SetMessageBoxHook([this](const ui::TMessageBox& box) {
+      boxes_.push_back(box);
+      return ui::mrOk;
+    });
+  }
+  void TearDown() override { ui::SetMessageBoxHook(previous_hook_); }
+
+  ui::TMessageBoxHook previous_hook_;
+  std::vector<ui::TMessageBox> boxes_;
+};
+
+// Properties in the writer's order (inherited bounds first), so the saved form reads back as
+// this very text.
+const char kProbeForm[] = R"(object Form: TProbeForm
+  Left = 10
+  Top = 20
+  Width = 200
+  Height = 150
+  Caption = 'Probe'
+  Font.Charset = DEFAULT_CHARSET
+  Font.Color = clWindowText
+  Font.Height = -12
+  Font.Name = 'Arial'
+  Font.Style = [fsBold]
+  OnCreate = Created
+  PixelsPerInch = 96
+  TextHeight = 0
+  object Probe1: TProbe
+    Left = 5
+    Top = 6
+    Width = 7
+    Height = 8
+    Number = 1
+    Bevel = bvRaised
+    Text = 'one'
+    Buddy = Probe2
+  end
+  object Probe2: TProbe
+    Left = 0
+    Top = 0
+    Width = 0
+    Height = 0
+    Number = 2
+    Buddy = Probe1
+    OnPing = Ping
+    Blob = {
+      0102}
+    Visible = False
+  end
+  object Timer1: TTimer
+    Interval = 10
+    Left = 8
+    Top = -3
+  end
+end
+)";
+
+TEST_F(FormLoad, AssignsInStreamOrderAndResolvesReferencesAfterAllObjects) {
+  TProbeForm form(nullptr);
+  ui::LoadForm(form, ui::ReadTextForm(kProbeForm));
+  form.DoCreate();
+  const std::vector<std::string> expected = {"Probe1.Number=1",     "Probe1.Text=one",
+                                             "Probe2.Number=2",     "Probe2.OnPing",
+                                             "Probe1.Buddy=Probe2", "Probe2.Buddy=Probe1",
+                                             "Form.Loaded",         "Probe1.Loaded",
+                                             "Probe2.Loaded",       "Created"};
+  EXPECT_EQ(g_log, expected);
+
+  ASSERT_NE(form.Probe1, nullptr);
+  ASSERT_NE(form.Probe2, nullptr);
+  EXPECT_EQ(form.Probe1->Parent(), &form);
+  EXPECT_TRUE(form.Probe1->loading_seen);
+  EXPECT_TRUE(form.Probe1->parent_seen);
+  EXPECT_EQ(form.Probe1->Buddy(), form.Probe2);
+  EXPECT_EQ(form.Probe1->Bevel(), ui::bvRaised);
+  EXPECT_EQ((std::vector<std::uint8_t>{1, 2}), form.Probe2->Blob());
+  EXPECT_FALSE(form.Probe2->Visible());
+  EXPECT_EQ(form.Caption(), "Probe");
+  EXPECT_EQ(form.Font().Name(), "Arial");
+  EXPECT_EQ(form.Font().Height(), -12);
+  EXPECT_TRUE(form.Font().Style().Contains(ui::fsBold));
+  auto* timer = dynamic_cast<ui::TTimer*>(form.FindComponent("Timer1"));
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->Interval(), 10u);
+  EXPECT_EQ(form.ControlCount(), 2) << "a timer is no control";
+  form.Probe2->OnPing()(nullptr);
+  EXPECT_EQ(form.pings, 1);
+  EXPECT_EQ(form.ClientWidth(), 200 - ui::TForm::kFrameWidth);
+  EXPECT_EQ(form.Surface().Width(), form.ClientWidth());
+  EXPECT_EQ(form.Surface().Height(), 150 - ui::TForm::kFrameHeight);
+}
+
+TEST_F(FormLoad, SavedFormReadsBackAsTheSameDescription) {
+  TProbeForm form(nullptr);
+  ui::LoadForm(form, ui::ReadTextForm(kProbeForm));
+  EXPECT_EQ(ui::WriteTextForm(ui::SaveFormTree(form)), kProbeForm);
+
+  const std::vector<std::uint8_t> saved = ui::SaveForm(form);
+  TProbeForm again(nullptr);
+  ui::LoadForm(again, saved);
+  EXPECT_EQ(ui::SaveForm(again), saved);
+}
+
+TEST_F(FormLoad, BadDescriptionsAreRefusedAndLeaveNothingBehind) {
+  struct Case {
+    const char* what;
+    std::string probe1;  // the body of object Probe1 (or a replacement of it)
+    const char* message;
+  };
+  auto probe = [](const std::string& body) {
+    return "  object Probe1: TProbe\n" + body + "  end\n";
+  };
+  const Case cases[] = {
+      {"unknown class", "  object Probe1: TNope\n  end\n", "Class TNope not found at line 3"},
+      {"class that is no component", "  object F: TFont\n  end\n", "class TFont cannot be created"},
+      {"unknown property", probe("    Nope = 1\n"),
+       "Error reading Form.Probe1.Nope: property Nope does not exist in TProbe at line 4"},
+      {"sub-property of a number", probe("    Number.X = 1\n"),
+       "property Number has no sub-properties at line 4"},
+      {"unknown sub-property", probe("    Font.Nope = 1\n"),
+       "Error reading Form.Probe1.Font.Nope: property Nope does not exist in TFont"},
+      {"unknown identifier", probe("    Bevel = bvSideways\n"),
+       "Form.Probe1.Bevel: Invalid property value: unknown enumeration value 'bvSideways' at "
+       "line 4"},
+      {"unknown colour", probe("    Color = clPlaid\n"), "unknown colour 'clPlaid'"},
+      {"wrong kind", probe("    Number = 'one'\n"),
+       "Form.Probe1.Number: Invalid property value: integer expected, string found at line 4"},
+      {"out of range", probe("    Small = 300\n"), "300 is out of range at line 4"},
+      {"unknown set member", probe("    Font.Style = [fsWobbly]\n"),
+       "unknown set member 'fsWobbly'"},
+      {"unknown handler", probe("    OnPing = Nope\n"),
+       "Form.Probe1.OnPing: method Nope not found in TProbeForm at line 4"},
+      {"handler of the wrong kind", probe("    OnPing = 5\n"), "method name expected, integer"},
+      {"unknown reference", probe("    Buddy = Nobody\n"),
+       "Form.Probe1.Buddy: component Nobody not found at line 4"},
+      {"reference of the wrong class", probe("    Buddy = Timer1\n"),
+       "component Timer1 (TTimer) has the wrong class for this property at line 4"},
+      {"value for an object", probe("    Font = 1\n"), "an object property takes no value"},
+      {"duplicate name", probe("") + probe(""), "A component named Probe1 already exists"},
+      {"field of another class", "  object Probe1: TTimer\n  end\n",
+       "the field Probe1 of TProbeForm cannot hold a TTimer"},
+      {"inherited object", "  inherited Probe1: TProbe\n  end\n",
+       "inherited and inline objects are not supported"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = "object Form: TProbeForm\n  Caption = 'x'\n" + c.probe1 +
+                             "  object Timer1: TTimer\n  end\nend\n";
+    TProbeForm form(nullptr);
+    try {
+      ui::LoadForm(form, ui::ReadTextForm(text));
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const rtl::EFilerError& e) {
+      EXPECT_NE(e.Message().find(c.message), std::string::npos)
+          << c.what << ": got \"" << e.Message() << "\"";
+    }
+    EXPECT_EQ(form.ComponentCount(), 0) << c.what;
+    EXPECT_EQ(form.ControlCount(), 0) << c.what;
+    EXPECT_EQ(form.Probe1, nullptr) << c.what;
+    EXPECT_EQ(g_probes_alive, 0) << c.what;
+    EXPECT_FALSE(form.ComponentState().Contains(ui::csLoading)) << c.what;
+  }
+}
+
+TEST_F(FormLoad, ErrorsOfSettersPassUnchanged) {
+  TProbeForm form(nullptr);
+  EXPECT_THROW(ui::LoadForm(form, ui::ReadTextForm("object Form: TProbeForm\n"
+                                                   "  object Probe1: TProbe\n"
+                                                   "    Number = 13\n  end\nend\n")),
+               rtl::EDivByZero);
+  EXPECT_EQ(g_probes_alive, 0);
+  EXPECT_EQ(form.Probe1, nullptr);
+}
+
+TEST_F(FormLoad, RootOfAnotherClassIsRefused) {
+  TProbeForm form(nullptr);
+  EXPECT_THROW(ui::LoadForm(form, ui::ReadTextForm("object Form: TOther\nend\n")), rtl::EReadError);
+  ui::TForm plain(nullptr);  // no registered class of its own: TForm is registered
+  EXPECT_NO_THROW(ui::LoadForm(plain, ui::ReadTextForm("object F: TForm\n  Width = 50\nend\n")));
+  EXPECT_EQ(plain.Width(), 50);
+}
+
+TEST_F(FormLoad, ControlsAreScaledWhenTheTextHeightDiffersFromTheDesign) {
+  TProbeForm form(nullptr);
+  const int measured = form.MeasureTextHeight();
+  ASSERT_GT(measured, 0);
+  // Designed where "0" was twice as high: everything shrinks to half.
+  const std::string text =
+      "object Form: TProbeForm\n  Width = 400\n  Height = 300\n"
+      "  TextHeight = " +
+      std::to_string(2 * measured) +
+      "\n  object Probe1: TProbe\n    Left = 10\n    Top = 21\n"
+      "    Width = 40\n    Height = 30\n  end\nend\n";
+  ui::LoadForm(form, ui::ReadTextForm(text));
+  EXPECT_EQ(form.Probe1->Left(), 5);
+  EXPECT_EQ(form.Probe1->Top(), 11);  // 10.5 rounds away from zero
+  EXPECT_EQ(form.Probe1->Width(), 20);
+  EXPECT_EQ(form.Probe1->Height(), 15);
+  EXPECT_EQ(form.TextHeight(), measured);
+
+  TProbeForm same(nullptr);
+  ui::LoadForm(
+      same, ui::ReadTextForm("object Form: TProbeForm\n  TextHeight = " + std::to_string(measured) +
+                             "\n  object Probe1: TProbe\n    Left = 10\n  end\nend\n"));
+  EXPECT_EQ(same.Probe1->Left(), 10);
+}
+
+TEST_F(FormLoad, CreateFormNamesTheFormBeforeConstructionAndRunsOnCreate) {
+  const std::vector<std::uint8_t> stream =
+      ui::WriteBinaryForm(ui::ReadTextForm("object Form: TProbeForm\n  OnCreate = Created\nend\n"));
+  ui::RegisterFormResource("TProbeForm", stream);
+  ui::TApplication app;
+  TProbeForm* form = nullptr;
+  g_watched_reference = &form;
+  app.CreateForm(form);
+  g_watched_reference = nullptr;
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(g_created_form_variable, form);
+  EXPECT_EQ(app.MainForm(), form);
+  EXPECT_EQ(form->Owner(), &app);
+  EXPECT_EQ(g_log.back(), "Created");
+}
+
+TEST_F(FormLoad, CreateFormFreesTheFormWhenItsDescriptionFails) {
+  const std::vector<std::uint8_t> stream = ui::WriteBinaryForm(ui::ReadTextForm(
+      "object Form: TProbeForm\n  object Probe1: TProbe\n    Nope = 1\n  end\nend\n"));
+  ui::RegisterFormResource("TProbeForm", stream);
+  ui::TApplication app;
+  TProbeForm* form = nullptr;
+  EXPECT_THROW(app.CreateForm(form), rtl::EReadError);
+  EXPECT_EQ(form, nullptr);
+  EXPECT_EQ(app.ComponentCount(), 0);
+  EXPECT_EQ(app.MainForm(), nullptr);
+  EXPECT_EQ(g_probes_alive, 0);
+}
+
+TEST_F(FormLoad, ErrorOfOnCreateIsShownAndTheFormStays) {
+  const std::vector<std::uint8_t> stream =
+      ui::WriteBinaryForm(ui::ReadTextForm("object Form: TProbeForm\n  OnCreate = Fails\nend\n"));
+  ui::RegisterFormResource("TProbeForm", stream);
+  ui::TApplication app;
+  // Handlers report to the process's application object, whose title is the caption.
+  const std::string old_title = ui::Application().Title();
+  ui::Application().SetTitle("Probe title");
+  TProbeForm* form = nullptr;
+  app.CreateForm(form);
+  ui::Application().SetTitle(old_title);
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].text, "FormCreate went wrong.");
+  EXPECT_EQ(boxes_[0].caption, "Probe title");
+  EXPECT_EQ(boxes_[0].type, ui::mtError);
+  EXPECT_TRUE(boxes_[0].buttons.Contains(ui::mbOK));
+}
+
+TEST_F(FormLoad, ShownMessagesEndWithAFullStopOnlyWhenNeeded) {
+  ui::TApplication app;
+  const std::pair<const char*, const char*> cases[] = {
+      {"Division by zero", "Division by zero."},
+      {"Already ends.", "Already ends."},
+      {"Asks?", "Asks?."},  // '?' sorts after '.'
+      {"Ends with a digit 0", "Ends with a digit 0."},
+      {"Ends with a bracket)", "Ends with a bracket)"},
+      {"", ""},
+  };
+  for (const auto& [message, shown] : cases) {
+    boxes_.clear();
+    app.ShowException(rtl::Exception(message));
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, shown) << message;
+  }
+}
+
+TEST_F(FormLoad, TimerReportsAFailingHandlerAndKeepsRunning) {
+  ui::TTimer timer(nullptr);
+  int calls = 0;
+  timer.SetOnTimer([&calls](ui::TObject*) {
+    ++calls;
+    throw rtl::EDivByZero();
+  });
+  timer.Tick();
+  timer.Tick();
+  EXPECT_EQ(calls, 2);
+  ASSERT_EQ(boxes_.size(), 2u);
+  EXPECT_EQ(boxes_[0].text, "Division by zero.");
+  EXPECT_TRUE(timer.Running());
+}
+
+}  // namespace
