@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "MainForm.h"
 #include "ctl/Vantrel.h"
 #include "rtl/Random.h"
+#include "ui/forms/Dialogs.h"
 #include "ui/forms/Timer.h"
 
 namespace {
@@ -195,7 +197,15 @@ TEST_F(Feed, ErrorInAGraphSkipsTheRestOfTheTick) {
   // An empty range: the setter fails, and so does every drawing that renews the layout.
   EXPECT_ANY_THROW(form->Vantrel1->SetValueMax(-101));
   form->Vantrel1->SetWidth(170);
-  EXPECT_ANY_THROW(Tick());
+  std::vector<std::string> shown;
+  ui::TMessageBoxHook previous = ui::SetMessageBoxHook([&](const ui::TMessageBox& box) {
+    shown.push_back(box.text);
+    return ui::mrOk;
+  });
+  Tick();  // the timer reports what its handler raised and keeps running
+  ui::SetMessageBoxHook(previous);
+  EXPECT_EQ(shown, std::vector<std::string>{"Floating point division by zero."});
+  EXPECT_TRUE(form->Timer1->Running());
   EXPECT_EQ(form->Counter(), 0) << "the counter is not advanced";
   EXPECT_EQ(rtl::RandSeed, 0u) << "no random value drawn";
   EXPECT_EQ(NewestOf(*form->Vantrel2), 0);
