@@ -1,6 +1,8 @@
 #include "ctl/Registration.h"
 
+#include "ctl/TileImage.h"
 #include "ctl/Vantrel.h"
+#include "ui/controls/Image.h"
 #include "ui/streaming/ClassBuilder.h"
 #include "ui/streaming/StandardClasses.h"
 
@@ -25,12 +27,14 @@ void RegisterVantrel() {
       .Boolean("DispUpper", &V::DispUpper, &V::SetDispUpper)
       .Boolean("DispAfter", &V::DispAfter, &V::SetDispAfter)
       .Integer("Divisor", &V::Divisor, &V::SetDivisor)
+      .Component<ui::TImage>("Image", &V::Image, &V::SetImage)
       // The pen's attributes are stored where they differ from a new pen's.
       .SubObject("LinePen", "TPen", [](V& v) -> ui::TPen& { return *v.LinePen(); })
       .Integer("LinePos", &V::LinePos, &V::SetLinePos)
       .Publish("ParentShowHint")
       .Publish("ShowHint")
       .Boolean("ShowLine", &V::ShowLine, &V::SetShowLine)
+      .Component<TTileImage>("TileImage", &V::TileImage, &V::SetTileImage)
       .Integer("ValueMax", &V::ValueMax, &V::SetValueMax)
       .Integer("ValueMin", &V::ValueMin, &V::SetValueMin)
       .Enumeration("ViewStyle", kViewStyle, &V::ViewStyle, &V::SetViewStyle)
@@ -44,10 +48,21 @@ void RegisterVantrel() {
       .Publish("OnStartDrag");
 }
 
+// The paint box's published list, then the picture and the mode. Picture is stored as its
+// data block whenever it holds a graphic; TileImage always.
+void RegisterTileImage() {
+  using T = TTileImage;
+  ui::TClassBuilder<T>("TTileImage", "TPaintBox")
+      .Component<ui::TComponent>("PopupMenu", &T::PopupMenu, &T::SetPopupMenu)
+      .SubObject("Picture", "TPicture", [](T& t) -> ui::TPicture& { return *t.Picture(); })
+      .Boolean("TileImage", &T::TileImage, &T::SetTileImage);
+}
+
 }  // namespace
 
 void RegisterControls() {
   RegisterVantrel();
+  RegisterTileImage();
 }
 
 }  // namespace ctl

@@ -3,10 +3,13 @@
 #include "rtl/Exceptions.h"
 #include "ui/controls/Control.h"
 #include "ui/controls/GraphicControl.h"
+#include "ui/controls/Image.h"
+#include "ui/controls/PaintBox.h"
 #include "ui/forms/Application.h"
 #include "ui/forms/Form.h"
 #include "ui/forms/Timer.h"
 #include "ui/graphics/GraphicsObjects.h"
+#include "ui/graphics/Picture.h"
 #include "ui/streaming/ClassBuilder.h"
 #include "ui/streaming/FormReader.h"
 #include "ui/streaming/FormResources.h"
@@ -83,6 +86,21 @@ void RegisterGraphicsObjects() {
       .Default(bsSolid);
 }
 
+// Picture.Data: the graphic's class name and its data; stored only when there is a graphic.
+void RegisterPicture() {
+  TClassBuilder<TPicture>("TPicture", "TPersistent")
+      .Binary(
+          "Data", [](TPicture& p) { return p.WriteData(); },
+          [](TPicture& p, std::span<const std::uint8_t> block) {
+            try {
+              p.ReadData(block);
+            } catch (const rtl::EInvalidGraphic& e) {
+              throw rtl::EReadError("Invalid picture data: " + e.Message());
+            }
+          })
+      .Stored([](TPicture& p) { return p.Graphic() != nullptr; });
+}
+
 void RegisterComponents() {
   TClassBuilder<TPersistent>("TPersistent", "");
   TClassBuilder<TComponent>("TComponent", "TPersistent")
@@ -152,6 +170,48 @@ void RegisterControls() {
       .EventField("OnMouseUp", &C::OnMouseUp)
       .EventField("OnStartDrag", &C::OnStartDrag);
   TClassBuilder<TGraphicControl>("TGraphicControl", "TControl");
+  TClassBuilder<TPaintBox>("TPaintBox", "TGraphicControl")
+      .Publish("Align")
+      .Publish("Color")
+      .Publish("DragCursor")
+      .Publish("DragMode")
+      .Publish("Enabled")
+      .Publish("Font")
+      .Publish("ParentColor")
+      .Publish("ParentFont")
+      .Publish("ParentShowHint")
+      .Publish("ShowHint")
+      .Publish("Visible")
+      .Publish("OnClick")
+      .Publish("OnDblClick")
+      .Publish("OnDragDrop")
+      .Publish("OnDragOver")
+      .Publish("OnEndDrag")
+      .Publish("OnMouseDown")
+      .Publish("OnMouseMove")
+      .Publish("OnMouseUp")
+      .EventField("OnPaint", &TPaintBox::OnPaint)
+      .Publish("OnStartDrag");
+  TClassBuilder<TImage>("TImage", "TGraphicControl")
+      .Publish("Align")
+      .Boolean("Center", &TImage::Center, &TImage::SetCenter)
+      .Default(false)
+      .Publish("DragCursor")
+      .Publish("DragMode")
+      .Publish("Enabled")
+      .Publish("ParentShowHint")
+      .SubObject("Picture", "TPicture", [](TImage& i) -> TPicture& { return *i.Picture(); })
+      .Publish("ShowHint")
+      .Publish("Visible")
+      .Publish("OnClick")
+      .Publish("OnDblClick")
+      .Publish("OnDragDrop")
+      .Publish("OnDragOver")
+      .Publish("OnEndDrag")
+      .Publish("OnMouseDown")
+      .Publish("OnMouseMove")
+      .Publish("OnMouseUp")
+      .Publish("OnStartDrag");
   TClassBuilder<TWinControl>("TWinControl", "TControl");
 
   TClassBuilder<TForm>("TForm", "TWinControl")
@@ -174,6 +234,7 @@ const TIdentTable kPanelBevelNames = kPanelBevel;
 
 void RegisterStandardClasses() {
   RegisterGraphicsObjects();
+  RegisterPicture();
   RegisterComponents();
   RegisterControls();
   TApplication::SetFormLoader([](TForm& form) {
