@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "ctl/TileImage.h"
 #include "ctl/ValueText.h"
 #include "rtl/Integers.h"
+#include "ui/controls/Image.h"
 #include "ui/forms/Dialogs.h"
 
 namespace ctl {
@@ -124,7 +126,10 @@ void TVantrel::SetDivisor(std::int32_t value) {
 
 void TVantrel::SetImage(ui::TImage* value) {
   if (image_ == value) return;
+  // Borrowed: ask to hear when the control goes away, also when another component owns it.
+  if (image_ != nullptr) RemoveFreeNotification(image_);
   image_ = value;
+  if (image_ != nullptr) FreeNotification(image_);
   Invalidate();
 }
 
@@ -148,7 +153,9 @@ void TVantrel::SetShowLine(bool value) {
 
 void TVantrel::SetTileImage(TTileImage* value) {
   if (tile_image_ == value) return;
+  if (tile_image_ != nullptr) RemoveFreeNotification(tile_image_);
   tile_image_ = value;
+  if (tile_image_ != nullptr) FreeNotification(tile_image_);
   Invalidate();
 }
 
@@ -188,6 +195,13 @@ void TVantrel::Paint() {
   DrawGraph();
 }
 
+void TVantrel::Notification(ui::TComponent* component, ui::TOperation operation) {
+  ui::TGraphicControl::Notification(component, operation);
+  if (operation != ui::opRemove) return;
+  if (component == image_) image_ = nullptr;
+  if (component == tile_image_) tile_image_ = nullptr;
+}
+
 void TVantrel::CalcLayout() {
   // Narrow the control when more bars would fit than the store holds: the quotient
   // 1000 div BetweenSpace, not the product, becomes the width.
@@ -211,18 +225,6 @@ void TVantrel::CalcLayout() {
   inner_rect_ = bevelled ? ui::TRect{1, 1, rtl::WrapSub(width, 1), rtl::WrapSub(height, 1)}
                          : ui::TRect{0, 0, width, height};
   values_count_ = (bevelled ? rtl::WrapSub(width, 2) : width) / between_space_;
-}
-
-void TVantrel::DrawGraph() {
-  if (last_height_ != Height() || last_width_ != Width()) CalcLayout();
-  // Read after CalcLayout, which may have narrowed the control.
-  last_height_ = Height();
-  last_width_ = Width();
-
-  // The composition of the picture comes here; the control's canvas raises when the graph has
-  // no parent window to draw on.
-  Canvas().RequireTarget();
-  ++drawings_;
 }
 
 }  // namespace ctl

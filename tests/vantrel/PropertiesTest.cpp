@@ -7,6 +7,7 @@
 
 #include "VantrelFixture.h"
 #include "rtl/Exceptions.h"
+#include "ui/controls/Image.h"
 #include "ui/forms/Dialogs.h"
 
 namespace {
@@ -82,10 +83,10 @@ TEST_P(RefreshRules, FollowTheProperty) {
   EXPECT_EQ(Invalidations() > 0, GetParam().repaint) << GetParam().what;
 }
 
-// A stand-in address for a borrowed control: assigning compares and stores it, nothing more.
-ui::TImage* SomeImage() {
-  static int dummy;
-  return reinterpret_cast<ui::TImage*>(&dummy);
+// A real image control beside the graph: the graph asks to hear of its removal, so the
+// reference must name a live component.
+ui::TImage* SomeImage(TVantrel& g) {
+  return new ui::TImage(g.Owner());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefreshCase{"DispAfter same", [](TVantrel& g) { g.SetDispAfter(true); }, 0, false},
         RefreshCase{"Divisor new", [](TVantrel& g) { g.SetDivisor(100); }, 0, true},
         RefreshCase{"Divisor same", [](TVantrel& g) { g.SetDivisor(1); }, 0, false},
-        RefreshCase{"Image new", [](TVantrel& g) { g.SetImage(SomeImage()); }, 0, true},
+        RefreshCase{"Image new", [](TVantrel& g) { g.SetImage(SomeImage(g)); }, 0, true},
         RefreshCase{"Image same", [](TVantrel& g) { g.SetImage(nullptr); }, 0, false},
         RefreshCase{"LinePen", [](TVantrel& g) { g.SetLinePen(g.LinePen()); }, 1, false},
         RefreshCase{"LinePos same", [](TVantrel& g) { g.SetLinePos(0); }, 1, false},

@@ -16,6 +16,7 @@ void Fill(ctl::TVantrel& g) {
 
 TEST_F(GraphTest, AddValueScrollsTheShownEntriesOnly) {
   Fill(*graph);
+  graph->SetDivisor(0);  // no caption: the newest value lies outside the text's range
   Reset();
   const std::int64_t big = std::numeric_limits<std::int64_t>::min() + 3;
   graph->AddValue(big);
@@ -82,6 +83,7 @@ TEST_F(GraphTest, SetValueComparesAllSixtyFourBits) {
   graph->SetWidth(18);
   DrawNow();
   ASSERT_EQ(graph->ValuesCount(), 6);
+  graph->SetDivisor(0);  // no caption: the newest value lies outside the text's range
   graph->AddValue(7 + (std::int64_t{1} << 32));  // lands in entry 5
   Reset();
   graph->SetValue(5, 7);

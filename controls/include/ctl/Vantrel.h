@@ -15,8 +15,9 @@
 #include "ui/controls/GraphicControl.h"
 
 namespace ui {
+class TCanvas;
 class TImage;
-}
+}  // namespace ui
 
 namespace ctl {
 
@@ -113,6 +114,8 @@ class TVantrel : public ui::TGraphicControl {
 
  protected:
   void Paint() override;
+  // Clears the Image or TileImage reference when the control it names goes away.
+  void Notification(ui::TComponent* component, ui::TOperation operation) override;
 
  private:
   bool Bevelled() const { return bevel_ != ui::bvNone; }
@@ -122,6 +125,15 @@ class TVantrel : public ui::TGraphicControl {
   // Composes the whole picture and shows it before returning; recomputes the layout first when
   // the size changed since the previous drawing.
   void DrawGraph();
+  // The parts of one drawing, each on the off-screen canvas.
+  void DrawBackground(ui::TCanvas& canvas);
+  void DrawBevel(ui::TCanvas& canvas);
+  void DrawBars(ui::TCanvas& canvas);
+  void DrawLine(ui::TCanvas& canvas);
+  void DrawLabels(ui::TCanvas& canvas);
+  // The pixel row of value difference `diff` from ValueMax: FScale × diff, rounded, one row
+  // higher without a bevel.
+  std::int32_t RowOf(rtl::Extended diff) const;
 
   std::array<std::int64_t, kStoreSize> values_{};
   std::int32_t value_max_ = 0;
