@@ -111,8 +111,8 @@ class TClassInfo {
   std::vector<std::pair<std::string, MethodBinder>> methods_;
 };
 
-// Registers (or registers again, replacing the old entry) a class. The parent must be
-// registered by the time the class is used, not when it is registered.
+// Registers (or registers again, replacing the old entry) a class. Register parents first:
+// publishing an inherited declaration copies it from the registered ancestor.
 TClassInfo& RegisterClassInfo(std::string name, std::string parent, TClassInfo::Factory factory);
 // The registered class of that name (case-insensitive), or null.
 const TClassInfo* FindClassInfo(std::string_view name);
