@@ -7,15 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "ctl/TileImage.h"
 #include "ui/controls/Control.h"
 #include "ui/controls/GraphicControl.h"
-#include "ui/graphics/Canvas.h"
-#if __has_include("ui/graphics/Bitmap.h") && __has_include("ctl/TileImage.h")
-#include "ctl/TileImage.h"
 #include "ui/graphics/Bitmap.h"
-#else
-#include "BenchStandIn.h"
-#endif
+#include "ui/graphics/Canvas.h"
 
 namespace bench {
 

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "BenchScene.h"
 #include "ui/controls/GraphicControl.h"
 #include "ui/graphics/Canvas.h"
+#include "ui/graphics/Png.h"
 
 namespace {
 
@@ -210,7 +212,22 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
+// With VANTREL_BENCH_DUMP set to a folder, the composed pictures are saved there as PNG files
+// first, so that the two compositions can be compared by eye.
+void Dump(const char* dir) {
+  for (const Scene& scene : {bench::Small(), bench::Wide()}) {
+    const std::string name = std::string(dir) + "/" + std::to_string(scene.width);
+    bench::OurWorld ours(scene);
+    ours.Compose();
+    ui::SavePng(ours.form.Surface(), name + "-canvas.png");
+    CairoWorld cairo(scene);
+    cairo.Compose();
+    cairo_surface_write_to_png(cairo.form, (name + "-cairo.png").c_str());
+  }
+}
+
 int main(int argc, char** argv) {
+  if (const char* dir = std::getenv("VANTREL_BENCH_DUMP")) Dump(dir);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
