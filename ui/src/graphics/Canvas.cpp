@@ -16,7 +16,7 @@ using i128 = __int128;
 
 constexpr std::uint32_t kRgbMask = 0xFFFFFF;
 
-std::int32_t Saturate(i64 v) {
+inline std::int32_t Saturate(i64 v) {
   return static_cast<std::int32_t>(std::clamp<i64>(v, std::numeric_limits<std::int32_t>::min(),
                                                    std::numeric_limits<std::int32_t>::max()));
 }
@@ -155,8 +155,10 @@ i128 CeilDiv(i128 n, i128 d) {  // d > 0
   return n >= 0 ? (n + d - 1) / d : -((-n) / d);
 }
 
-TRect Box(i64 left, i64 top, i64 right, i64 bottom) {
-  return TRect{Saturate(left), Saturate(top), Saturate(right), Saturate(bottom)};
+// A touched area: already cut to the surface, so it fits 32 bits.
+inline TRect Box(i64 left, i64 top, i64 right, i64 bottom) {
+  return TRect{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+               static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom)};
 }
 
 }  // namespace
@@ -179,8 +181,8 @@ void TCanvas::SetTarget(TSurface* surface, TPoint origin, const TRect& clip) {
   }
   // A far-away origin can put the clip beyond 32-bit canvas coordinates; no canvas coordinate
   // reaches further, so saturating loses nothing.
-  clip_ = Box(i64{area_.Left} - origin.X, i64{area_.Top} - origin.Y, i64{area_.Right} - origin.X,
-              i64{area_.Bottom} - origin.Y);
+  clip_ = TRect{Saturate(i64{area_.Left} - origin.X), Saturate(i64{area_.Top} - origin.Y),
+                Saturate(i64{area_.Right} - origin.X), Saturate(i64{area_.Bottom} - origin.Y)};
 }
 
 TRect TCanvas::FillArea(i64 left, i64 top, i64 right, i64 bottom, std::uint32_t pixel,
