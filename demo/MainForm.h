@@ -43,7 +43,6 @@ class TForm1 : public ui::TForm {
 // rounded to the nearest integer (ties to even). Lies in -100 .. 100.
 std::int32_t FeedSample(std::int32_t counter);
 
-// Builds Form1 in code with the stored values of its description, in their order (each
-// graph's bounds first, ViewStyle last), tells every component that loading has finished and
-// runs FormCreate. The tile strip is not created yet.
-std::unique_ptr<TForm1> CreateForm1InCode();
+// Builds a Form1 of its own from the form description the program carries, as the
+// application does for its main form (all classes registered, loaded, then FormCreate).
+std::unique_ptr<TForm1> CreateForm1();

@@ -1,12 +1,16 @@
-// The demonstration without a window: builds Form1, delivers a few timer ticks and prints what
-// the three graphs hold.
+// The demonstration without a window: loads Form1 from the description it carries, delivers a
+// few timer ticks and prints what the three graphs hold.
 #include <cstdio>
 
 #include "MainForm.h"
+#include "MainFormRegistration.h"
 #include "ctl/Vantrel.h"
+#include "ui/forms/Application.h"
 #include "ui/forms/Timer.h"
 
 namespace {
+
+TForm1* Form1 = nullptr;
 
 void PrintNewest(const char* name, const ctl::TVantrel& g, int n) {
   std::printf("%s (%d shown):", name, g.ValuesCount());
@@ -18,21 +22,25 @@ void PrintNewest(const char* name, const ctl::TVantrel& g, int n) {
 }  // namespace
 
 int main() {
-  auto form = CreateForm1InCode();
-  constexpr int kTicks = 5;
-  for (int i = 0; i < kTicks; ++i) form->Timer1->Tick();
+  RegisterDemoClasses();
+  ui::Application().Initialize();
+  ui::Application().CreateForm(Form1);
 
-  std::printf("%s: %d ticks\n", form->Caption().c_str(), kTicks);
-  PrintNewest("Vantrel1", *form->Vantrel1, kTicks);
-  PrintNewest("Vantrel2", *form->Vantrel2, kTicks);
-  if (auto text = form->Vantrel1->ValueText(ctl::vsGraph))
+  constexpr int kTicks = 5;
+  for (int i = 0; i < kTicks; ++i) Form1->Timer1->Tick();
+
+  std::printf("%s: %d ticks\n", Form1->Caption().c_str(), kTicks);
+  PrintNewest("Vantrel1", *Form1->Vantrel1, kTicks);
+  PrintNewest("Vantrel2", *Form1->Vantrel2, kTicks);
+  if (auto text = Form1->Vantrel1->ValueText(ctl::vsGraph))
     std::printf("Vantrel1 caption: \"%s\"\n", text->c_str());
-  if (auto text = form->Vantrel2->ValueText(ctl::vsLabels))
+  if (auto text = Form1->Vantrel2->ValueText(ctl::vsLabels))
     std::printf("Vantrel2 value line: \"%s\"\n", text->c_str());
   std::printf("Vantrel3 positions 5, 10, 20: %lld %lld %lld\n",
-              static_cast<long long>(form->Vantrel3->Value(5)),
-              static_cast<long long>(form->Vantrel3->Value(10)),
-              static_cast<long long>(form->Vantrel3->Value(20)));
-  std::printf("counter: %d\n", form->Counter());
+              static_cast<long long>(Form1->Vantrel3->Value(5)),
+              static_cast<long long>(Form1->Vantrel3->Value(10)),
+              static_cast<long long>(Form1->Vantrel3->Value(20)));
+  std::printf("counter: %d\n", Form1->Counter());
+  delete Form1;
   return 0;
 }

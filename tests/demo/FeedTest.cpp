@@ -34,7 +34,7 @@ class Feed : public ::testing::Test {
  protected:
   Feed() {
     rtl::RandSeed = 0;
-    form = CreateForm1InCode();
+    form = CreateForm1();
   }
   void Tick() { form->Timer1->Tick(); }
   ctl::TVantrel& Newest1() { return *form->Vantrel1; }
@@ -51,7 +51,10 @@ TEST_F(Feed, FormHoldsTheStoredValues) {
   EXPECT_EQ(form->Counter(), 0);
   EXPECT_EQ(form->Timer1->Interval(), 10u);
   EXPECT_TRUE(form->Timer1->Running());
-  EXPECT_EQ(form->TileImage1, nullptr);
+  ASSERT_NE(form->TileImage1, nullptr);
+  EXPECT_EQ(form->Vantrel1->TileImage(), form->TileImage1);
+  EXPECT_EQ(form->Vantrel2->TileImage(), form->TileImage1);
+  EXPECT_EQ(form->Vantrel3->TileImage(), nullptr);
 
   EXPECT_EQ(v1.BoundsRect(), (ui::TRect{8, 24, 177, 89}));
   EXPECT_EQ(v2.BoundsRect(), (ui::TRect{208, 40, 265, 81}));
@@ -127,7 +130,7 @@ TEST_F(Feed, SecondRunRepeatsTheValues) {
   for (int i = 0; i < 3; ++i) Tick();
   const std::int64_t first = form->Vantrel3->Value(20);
   rtl::RandSeed = 0;
-  form = CreateForm1InCode();
+  form = CreateForm1();
   for (int i = 0; i < 3; ++i) Tick();
   EXPECT_EQ(form->Vantrel3->Value(20), first);
 }
