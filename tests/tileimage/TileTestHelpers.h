@@ -1,0 +1,72 @@
+// Helpers of the tile control tests: a graphic that records where it is drawn, and patterned
+// bitmaps whose every pixel tells which tile pixel it is.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "ui/graphics/Bitmap.h"
+#include "ui/graphics/Canvas.h"
+#include "ui/graphics/Graphic.h"
+
+namespace tile_test {
+
+struct DrawLog {
+  std::vector<ui::TPoint> draws;  // canvas coordinates, in call order
+};
+
+// A graphic of a given size that draws nothing but records each Draw that reaches it. Copies
+// (pictures hold copies) share the log. It can also announce a change, or raise, while drawn.
+class TRecorder : public ui::TGraphic {
+ public:
+  TRecorder(int width, int height, std::shared_ptr<DrawLog> log)
+      : width_(width), height_(height), log_(std::move(log)) {}
+  std::string_view ClassName() const override { return "TRecorder"; }
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  bool Empty() const override { return width_ == 0 || height_ == 0; }
+  void LoadFromData(std::span<const std::uint8_t>) override {}
+  std::vector<std::uint8_t> SaveToData() const override { return {}; }
+  std::unique_ptr<ui::TGraphic> Clone() const override {
+    auto copy = std::make_unique<TRecorder>(width_, height_, log_);
+    copy->change_while_drawn = change_while_drawn;
+    copy->raise_while_drawn = raise_while_drawn;
+    return copy;
+  }
+  // Tells OnChange, as a graphic does when its contents change.
+  void Touch() { Changed(); }
+
+  bool change_while_drawn = false;
+  bool raise_while_drawn = false;
+
+ protected:
+  ui::TRect DrawOn(ui::TCanvas&, int x, int y) const override {
+    log_->draws.push_back(ui::TPoint{x, y});
+    if (change_while_drawn) const_cast<TRecorder*>(this)->Touch();
+    if (raise_while_drawn) throw std::runtime_error("drawing failed");
+    return {};
+  }
+
+ private:
+  int width_, height_;
+  std::shared_ptr<DrawLog> log_;
+};
+
+// Pixel (x, y) of a tile: distinct for every position inside tiles up to 100 x 100.
+inline std::uint32_t Tone(int x, int y) {
+  return 0x020000u * static_cast<std::uint32_t>(x + 1) +
+         0x000200u * static_cast<std::uint32_t>(y + 1) + 0x11;
+}
+
+inline std::unique_ptr<ui::TBitmap> Pattern(int w, int h) {
+  ui::TSurface s(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) s.Row(y)[x] = Tone(x, y);
+  auto b = std::make_unique<ui::TBitmap>();
+  b->SetPixels(s);
+  return b;
+}
+
+}  // namespace tile_test
