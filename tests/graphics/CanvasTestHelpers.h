@@ -1,17 +1,15 @@
 // Helpers of the canvas and font tests: a white surface with a canvas on it, pixel pictures as
-// strings, and a dump of the surface into $VANTREL_TEST_OUTPUT when a check fails.
+// strings, and a PNG of the surface in $VANTREL_TEST_OUTPUT when a test fails.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "SurfaceAssert.h"
 #include "ui/graphics/Canvas.h"
 #include "ui/graphics/Surface.h"
 
@@ -19,23 +17,6 @@ namespace canvas_test {
 
 inline constexpr std::uint32_t kWhite = 0xFFFFFF;
 inline constexpr char kFixedFont[] = "/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz";
-
-// Writes the surface as a binary PPM (readable by every image viewer and ImageMagick).
-inline void Dump(const ui::TSurface& s, const std::string& name) {
-  const char* dir = std::getenv("VANTREL_TEST_OUTPUT");
-  if (dir == nullptr || *dir == '\0') return;
-  std::filesystem::create_directories(dir);
-  std::string path = std::string(dir) + "/" + name + ".ppm";
-  std::ofstream out(path, std::ios::binary);
-  out << "P6\n" << s.Width() << ' ' << s.Height() << "\n255\n";
-  for (int y = 0; y < s.Height(); ++y)
-    for (int x = 0; x < s.Width(); ++x) {
-      std::uint32_t p = s.Pixel(x, y);
-      char rgb[3] = {static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p)};
-      out.write(rgb, 3);
-    }
-  std::fprintf(stderr, "surface saved to %s\n", path.c_str());
-}
 
 // The surface as rows of characters: '.' for `background`, '#' for `ink`, '?' for anything else.
 inline std::string Picture(const ui::TSurface& s, std::uint32_t ink = 0,
@@ -69,13 +50,9 @@ class CanvasFixture : public ::testing::Test {
   }
   void SetUp() override { Reset(16, 16); }
   void TearDown() override {
-    if (HasFailure()) {
-      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-      std::string name = std::string(info->test_suite_name()) + "." + info->name();
-      for (char& c : name)
-        if (c == '/') c = '_';
-      Dump(surface, name);
-    }
+    if (!HasFailure()) return;
+    const std::string path = surface_test::SaveSurface(surface);
+    if (!path.empty()) std::fprintf(stderr, "surface saved to %s\n", path.c_str());
   }
   ui::TSurface surface{16, 16, kWhite};
   ui::TSurfaceCanvas canvas{surface};
