@@ -7,7 +7,8 @@
 // brush colour while the brush is bsSolid and stay untouched otherwise. Wider pens draw solid,
 // as a band of Width pixels across the one-pixel path. The pen mode (a raster operation between
 // pen colour and pixel) applies to lines and to the outline and inside of Rectangle; FillRect,
-// SetPixels, Draw and text copy.
+// SetPixels, Draw and text copy. Hatched brushes set their lines on an 8 × 8 grid aligned to the
+// surface and leave the pixels between them.
 #pragma once
 
 #include <cstdint>
@@ -44,14 +45,17 @@ class TCanvas : public TPersistent {
   // Fills r with the brush; right column and bottom row excluded.
   void FillRect(const TRect& r);
   // Outline with the pen from (x1, y1) up to, not including, (x2, y2); the inside is filled with
-  // the brush unless its style is bsClear.
+  // the brush unless its style is bsClear. The corners may come in any order. A psClear pen
+  // draws no outline, and the filled area then ends one pixel short on the right and bottom.
   void Rectangle(int x1, int y1, int x2, int y2);
   // The graphic at its natural size with its top-left corner at (x, y); nothing for an empty one.
   void Draw(int x, int y, const TGraphic* graphic);
   // Text with its top-left corner at (x, y): the text cell is filled with the brush unless the
   // brush style is bsClear. The pen position moves past the text.
   void TextOut(int x, int y, std::string_view text);
+  // The sum of the characters' advances in the current font.
   int TextWidth(std::string_view text);
+  // The font's cell height, ascent plus descent: the same for every text.
   int TextHeight(std::string_view text);
   // One pixel; reading outside the clip gives -1 (no colour).
   TColor Pixels(int x, int y);
