@@ -4,8 +4,12 @@
 
 #include <limits>
 
+#include <span>
+#include <vector>
+
 #include "CanvasTestHelpers.h"
 #include "ui/graphics/Color.h"
+#include "ui/graphics/Graphic.h"
 
 namespace {
 
@@ -245,6 +249,57 @@ TEST_F(FillTest, FarAwayOriginDoesNotWrap) {
   canvas.FillRect(ui::Rect(kMin, 0, kMin + 4, 1));  // canvas x = −2^31 is surface x = −1
   canvas.SetPixels(kMin + 1, 1, ui::clBlack);       // surface x = 0
   EXPECT_EQ(SetPixels(surface), (std::vector<ui::TPoint>{{0, 0}, {1, 0}, {2, 0}, {0, 1}}));
+}
+
+// Draw hands a graphic the prepared target and reports the area the graphic says it touched;
+// an empty graphic is not asked at all.
+class RecordingGraphic : public ui::TGraphic {
+ public:
+  int Width() const override { return 3; }
+  int Height() const override { return 2; }
+  bool Empty() const override { return empty; }
+  void LoadFromData(std::span<const std::uint8_t>) override {}
+  std::vector<std::uint8_t> SaveToData() const override { return {}; }
+  bool empty = false;
+  mutable std::vector<ui::TPoint> calls;
+  mutable ui::TPoint origin;
+
+ protected:
+  ui::TRect DrawOn(ui::TCanvas& canvas, int x, int y) const override {
+    calls.push_back(ui::TPoint{x, y});
+    origin = canvas.Origin();
+    return canvas.TargetSurface() != nullptr ? ui::Rect(9, 8, 12, 10) : ui::TRect{};
+  }
+};
+
+class CountingCanvas : public ui::TSurfaceCanvas {
+ public:
+  using TSurfaceCanvas::TSurfaceCanvas;
+  void RequireTarget() override {
+    ++required;
+    TSurfaceCanvas::RequireTarget();
+  }
+  int required = 0;
+};
+
+TEST(CanvasDraw, PreparesTheTargetAndReportsTheGraphicsArea) {
+  ui::TSurface surface(16, 16);
+  CountingCanvas canvas;
+  canvas.SetSurface(&surface, ui::TPoint{5, 6}, ui::Rect(0, 0, 16, 16));
+  RecordingGraphic g;
+  g.empty = true;
+  canvas.Draw(1, 2, &g);
+  canvas.Draw(1, 2, nullptr);
+  EXPECT_TRUE(g.calls.empty());
+  EXPECT_EQ(canvas.required, 0);
+
+  g.empty = false;
+  canvas.Draw(4, 2, &g);
+  ASSERT_EQ(g.calls.size(), 1u);
+  EXPECT_EQ(g.calls[0], (ui::TPoint{4, 2}));
+  EXPECT_EQ(g.origin, (ui::TPoint{5, 6}));
+  EXPECT_EQ(canvas.required, 1);
+  EXPECT_EQ(canvas.ChangedArea(), ui::Rect(9, 8, 12, 10));
 }
 
 TEST(CanvasWithoutTarget, DrawsNothingAndDoesNotCrash) {
