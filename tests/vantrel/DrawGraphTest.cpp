@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,10 @@ struct CaptionCase {
   std::string text;
   int x;  // Width div 2 - TextWidth div 2, 6 pixels per character
 };
+
+void PrintTo(const CaptionCase& c, std::ostream* os) {
+  *os << '"' << c.text << '"';
+}
 
 class Captions : public BarView, public ::testing::WithParamInterface<CaptionCase> {};
 

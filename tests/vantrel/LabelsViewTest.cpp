@@ -1,0 +1,158 @@
+// The labels view, pixel for pixel, in the 6 × 13 font: the description fitted to the width,
+// the value line and the unit line at their rows, each line on its own switch.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "DrawTestFixture.h"
+#include "SurfaceAssert.h"
+#include "ctl/Vantrel.h"
+
+namespace {
+
+using draw_test::Px;
+using draw_test::Text;
+using surface_test::SameSurface;
+
+class LabelsView : public draw_test::DrawTest {
+ protected:
+  // A graph in the labels view with all three lines off.
+  void Setup(int width, int height, ui::TPanelBevel bevel) {
+    Configure(width, height, bevel, -20, 100);
+    graph->SetViewStyle(ctl::vsLabels);
+    graph->SetDispUpper(false);
+    graph->SetDispAfter(false);
+    graph->SetDivisor(0);
+    Redraw();
+    ASSERT_TRUE(SameSurface(Shot(), Frame(width, height, bevel, Px(ui::clBtnFace))))
+        << "background and bevel only, no bars";
+  }
+  // What the graph should show: its frame with these texts in the text colour.
+  ui::TSurface Expected(ui::TPanelBevel bevel, const std::vector<Text>& texts) {
+    return WithTexts(Frame(graph->Width(), graph->Height(), bevel, Px(ui::clBtnFace)), texts,
+                     graph->ColorText());
+  }
+};
+
+struct FitCase {
+  std::string desc;
+  ui::TPanelBevel bevel;
+  int width;  // avail is width - 1 without a bevel, width - 3 with one
+  std::string shown;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) {
+  *os << '"' << c.desc << "\" -> \"" << c.shown << '"';
+}
+
+class Descriptions : public LabelsView, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(Descriptions, FittedToTheWidthWithAFinalFullStop) {
+  const FitCase& c = GetParam();
+  Setup(c.width, 41, c.bevel);
+  graph->SetDescString(c.desc);
+  graph->SetDispUpper(true);
+  Redraw();
+  const int w = 6 * static_cast<int>(c.shown.size());
+  const int top = c.bevel == ui::bvNone ? 0 : 1;
+  EXPECT_TRUE(SameSurface(Shot(), Expected(c.bevel, {{c.width / 2 - w / 2, top, c.shown}})))
+      << c.desc << " -> " << c.shown;
+  EXPECT_EQ(graph->DescString(), c.desc) << "drawing never changes the stored text";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Descriptions,
+    ::testing::Values(
+        // "Temperatur." (66) .. "Temper." (42) are too wide for 40; "Tempe." fits at x = 2.
+        FitCase{"Temperature", ui::bvNone, 41, "Tempe."},
+        // "Air ." fits in 30; the space in front of the "." goes.
+        FitCase{"Air temp", ui::bvNone, 31, "Air."},
+        // "ABCDEF." is measured, never "ABCDEF" alone, which would have fitted.
+        FitCase{"ABCDEFG", ui::bvNone, 41, "ABCDE."}, FitCase{"W", ui::bvNone, 3, "."},
+        // Exactly as wide as avail: unchanged, the spaces in it too.
+        FitCase{"AB  CD", ui::bvNone, 37, "AB  CD"}, FitCase{"AB  CD", ui::bvRaised, 39, "AB  CD"},
+        // The bevel takes two more pixels: the same text no longer fits.
+        FitCase{"AB  CD", ui::bvRaised, 38, "AB."},
+        // Every space in front of the final "." goes, but only those.
+        FitCase{"A B   CDE", ui::bvNone, 37, "A B."},
+        // A description of spaces only ends as the "." alone.
+        FitCase{"        ", ui::bvNone, 13, "."}));
+
+TEST_F(LabelsView, EmptyDescriptionOnANegativeWidthEndsAsAFullStop) {
+  // Width 2 bevelled: avail -1, so even "" is too wide; ".." is measured and shortened again.
+  Setup(2, 41, ui::bvRaised);
+  graph->SetDispUpper(true);
+  Redraw();
+  EXPECT_TRUE(SameSurface(Shot(), Expected(ui::bvRaised, {{1 - 3, 1, "."}})));
+  // With room for it, the empty description draws nothing.
+  Setup(2, 41, ui::bvNone);
+  graph->SetDispUpper(true);
+  Redraw();
+  EXPECT_TRUE(SameSurface(Shot(), Expected(ui::bvNone, {})));
+}
+
+TEST_F(LabelsView, ThreeLinesAtTheirRowsWithAndWithoutBevel) {
+  // The demonstration's second graph, 57 × 41: line height 13, value line at 20 - 6 = 14.
+  for (ui::TPanelBevel bevel : {ui::bvNone, ui::bvLowered}) {
+    Setup(57, 41, bevel);
+    graph->SetDescString("sin(x)");
+    graph->SetAfterString("AfterString");
+    graph->SetDivisor(100);
+    graph->SetDispUpper(true);
+    graph->SetDispAfter(true);
+    graph->AddValue(50);
+    const int top = bevel == ui::bvNone ? 0 : 1;
+    EXPECT_TRUE(SameSurface(Shot(), Expected(bevel, {{28 - 18, top, "sin(x)"},
+                                                     {28 - 9, 14, "0.5"},
+                                                     {28 - 33, 41 - 13 - top, "AfterString"}})))
+        << static_cast<int>(bevel);
+  }
+}
+
+TEST_F(LabelsView, ValueLineIsAlwaysFixedPointAndCarriesNoUnit) {
+  Setup(57, 41, ui::bvNone);
+  graph->SetDivisor(1);
+  graph->SetAfterString("V");
+  graph->AddValue(5);
+  EXPECT_TRUE(SameSurface(Shot(), Expected(ui::bvNone, {{28 - 9, 14, "5.0"}})));
+  graph->SetDispAfter(true);
+  Redraw();
+  EXPECT_TRUE(SameSurface(Shot(), Expected(ui::bvNone, {{28 - 9, 14, "5.0"}, {28 - 3, 28, "V"}})));
+}
+
+TEST_F(LabelsView, EachLineHasItsOwnSwitch) {
+  Setup(57, 41, ui::bvNone);
+  graph->SetDescString("sin(x)");
+  graph->SetAfterString("AfterString");
+  graph->AddValue(-15);
+  const Text desc{10, 0, "sin(x)"}, value{28 - 12, 14, "-0.2"}, unit{-5, 28, "AfterString"};
+  struct Case {
+    bool upper, after;
+    std::int32_t divisor;
+    std::vector<Text> shown;
+  };
+  for (const Case& c : std::vector<Case>{{true, false, 0, {desc}},
+                                         {false, true, 0, {unit}},
+                                         {false, false, 100, {value}},
+                                         {true, true, 0, {desc, unit}},
+                                         {false, false, 0, {}}}) {
+    graph->SetDispUpper(c.upper);
+    graph->SetDispAfter(c.after);
+    graph->SetDivisor(c.divisor);
+    Redraw();
+    EXPECT_TRUE(SameSurface(Shot(), Expected(ui::bvNone, c.shown)))
+        << c.upper << c.after << c.divisor;
+  }
+}
+
+TEST_F(LabelsView, WithoutShownEntriesNoValueLine) {
+  Setup(2, 41, ui::bvNone);  // BetweenSpace 3: no bar fits
+  ASSERT_EQ(graph->ValuesCount(), 0);
+  graph->SetDivisor(100);
+  graph->AddValue(50);
+  EXPECT_TRUE(SameSurface(Shot(), Expected(ui::bvNone, {})));
+}
+
+}  // namespace
