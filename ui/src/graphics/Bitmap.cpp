@@ -32,8 +32,9 @@ void TBitmap::SetSize(int width, int height) {
   TSurface resized(width, height);
   const int keep_w = std::min(width, Width());
   const int keep_h = std::min(height, Height());
-  for (int row = 0; row < keep_h; ++row)
-    std::memcpy(resized.Row(row), pixels_.Row(row), static_cast<std::size_t>(keep_w) * 4);
+  if (keep_w > 0)  // rows of width 0 have no storage to copy from
+    for (int row = 0; row < keep_h; ++row)
+      std::memcpy(resized.Row(row), pixels_.Row(row), static_cast<std::size_t>(keep_w) * 4);
   pixels_ = std::move(resized);
   Changed();
 }
