@@ -246,6 +246,17 @@ TEST(Bitmap, BitmapOntoBitmapCanvas) {
   EXPECT_EQ(target.Surface().Pixel(1, 1), kWhite);
 }
 
+TEST(Bitmap, DrawnOntoItsOwnCanvasCopiesTheFormerPixels) {
+  ui::TBitmap b;
+  Fill(b, 4, 4);
+  b.Canvas().Draw(1, 1, &b);  // overlapping source and target
+  ui::TSurface expected = b.Surface();
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      expected.Row(y)[x] = x >= 1 && y >= 1 ? Tone(x - 1, y - 1) : Tone(x, y);
+  EXPECT_TRUE(SameSurface(b.Surface(), expected));
+}
+
 TEST(Bitmap, DataRoundTripsAndEmptyMeansNoData) {
   ui::TBitmap a, b;
   Fill(a, 5, 3);

@@ -97,17 +97,24 @@ TRect TBitmap::DrawOn(TCanvas& canvas, int x, int y) const {
       {sy + Height(), std::int64_t{origin.Y} + clip.Bottom, target->Height()});
   if (right <= left || bottom <= top) return {};
 
+  // Drawn onto its own canvas, source and target overlap: copy from a snapshot instead.
+  TSurface snapshot;
+  const TSurface* source = &pixels_;
+  if (target == &pixels_) {
+    snapshot = pixels_;
+    source = &snapshot;
+  }
   const auto src_x = static_cast<std::size_t>(left - sx);
   const auto count = static_cast<std::size_t>(right - left);
   if (!Transparent()) {
     for (std::int64_t row = top; row < bottom; ++row)
       std::memcpy(target->Row(static_cast<int>(row)) + left,
-                  pixels_.Row(static_cast<int>(row - sy)) + src_x, count * 4);
+                  source->Row(static_cast<int>(row - sy)) + src_x, count * 4);
   } else {
     const std::uint32_t key = pixels_.Pixel(0, Height() - 1);
     for (std::int64_t row = top; row < bottom; ++row) {
       std::uint32_t* out = target->Row(static_cast<int>(row)) + left;
-      const std::uint32_t* in = pixels_.Row(static_cast<int>(row - sy)) + src_x;
+      const std::uint32_t* in = source->Row(static_cast<int>(row - sy)) + src_x;
       for (std::size_t i = 0; i < count; ++i)
         if (in[i] != key) out[i] = in[i];
     }
