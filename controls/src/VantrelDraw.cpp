@@ -98,6 +98,12 @@ std::int32_t TVantrel::RowOf(rtl::Extended diff) const {
 void TVantrel::DrawBars(ui::TCanvas& canvas) {
   canvas.Pen().SetColor(color_fg_);
   canvas.Pen().SetStyle(ui::psSolid);
+  // Clamped values lie in ValueMin .. ValueMax when the range is not upside down, so their
+  // differences from ValueMax index the row cache.
+  const std::int64_t span = std::int64_t{value_max_} - value_min_;
+  const bool cached = span >= 0 && span < kRowCacheLimit;
+  if (cached && row_cache_.size() != static_cast<std::size_t>(span + 1))
+    row_cache_.assign(static_cast<std::size_t>(span + 1), kNoRow);
   int x = Bevelled() ? 1 : 0;
   for (int i = 0; i < values_count_; ++i) {
     const std::int64_t v = values_[static_cast<std::size_t>(i)];
@@ -106,7 +112,14 @@ void TVantrel::DrawBars(ui::TCanvas& canvas) {
       // 64-bit value against the 32-bit limits, the upper limit first.
       const std::int64_t c = v > value_max_ ? value_max_ : v < value_min_ ? value_min_ : v;
       // The difference is exact in 64 bits and converts exactly.
-      row = RowOf(static_cast<rtl::Extended>(std::int64_t{value_max_} - c));
+      const std::int64_t diff = std::int64_t{value_max_} - c;
+      if (cached) {
+        std::int64_t& slot = row_cache_[static_cast<std::size_t>(diff)];
+        if (slot == kNoRow) slot = RowOf(static_cast<rtl::Extended>(diff));
+        row = static_cast<std::int32_t>(slot);
+      } else {
+        row = RowOf(static_cast<rtl::Extended>(diff));
+      }
     }
     if (row != zero_line_) {
       canvas.MoveTo(x, zero_line_);

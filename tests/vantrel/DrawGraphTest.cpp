@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DrawTestFixture.h"
@@ -92,6 +93,40 @@ TEST_F(BarView, UnbevelledBarsAreOneRowHigher) {
   graph->SetLinePos(40);
   HorizontalLine(expected, 59, Px(ui::clBlack));
   EXPECT_TRUE(SameSurface(Shot(), expected));
+}
+
+TEST_F(BarView, ChangedLayoutDrawsWhatANewGraphDraws) {
+  using Change = void (*)(ctl::TVantrel&);
+  const std::vector<std::pair<const char*, Change>> steps = {
+      {"bevel", [](ctl::TVantrel& g) { g.SetBevel(ui::bvRaised); }},
+      {"upper limit", [](ctl::TVantrel& g) { g.SetValueMax(70); }},
+      {"lower limit", [](ctl::TVantrel& g) { g.SetValueMin(-30); }},
+      {"height", [](ctl::TVantrel& g) { g.SetHeight(77); }}};
+  const std::vector<std::int32_t> values = {50, 100, 1, -7, 33, 67, -25};
+  auto set_up = [&](ctl::TVantrel& g, std::size_t changes) {
+    g.SetBevel(ui::bvNone);
+    g.SetValueMin(0);
+    g.SetDivisor(0);
+    g.SetBetweenSpace(1);
+    for (std::size_t k = 0; k < changes; ++k) steps[k].second(g);
+    for (std::size_t i = 0; i < values.size(); ++i)
+      g.SetValue(static_cast<std::uint8_t>(i), values[i]);
+  };
+  graph->SetWidth(100);
+  graph->SetHeight(101);
+  set_up(*graph, 0);
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    steps[k].second(*graph);
+    Redraw();
+    // The reference draws for the first time in the state the graph has reached.
+    auto reference = std::make_unique<ctl::TVantrel>(nullptr);
+    reference->SetBounds(200, 150, 100, 101);
+    reference->SetParent(window.get());
+    set_up(*reference, k + 1);
+    EXPECT_TRUE(SameSurface(Shot(), Cut(window->Surface(), reference->BoundsRect())))
+        << steps[k].first;
+    reference->SetParent(nullptr);
+  }
 }
 
 TEST_F(BarView, LineTakesTheLinePenAndItsDifferenceWrapsIn32Bits) {

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "rtl/Numbers.h"
 #include "rtl/Real48.h"
@@ -162,6 +164,12 @@ class TVantrel : public ui::TGraphicControl {
   std::int32_t last_width_ = 0;
   std::int32_t last_height_ = 0;
   std::uint64_t drawings_ = 0;
+  // The bar rows of the differences 0 .. ValueMax - ValueMin, each rounded on first use and
+  // forgotten by every layout: the rounding is the costly part of a bar, and on a graph of a
+  // few hundred values the same rows recur on every drawing. Empty for wider ranges.
+  static constexpr std::int64_t kRowCacheLimit = 4096;
+  static constexpr std::int64_t kNoRow = INT64_MIN;
+  std::vector<std::int64_t> row_cache_;
 };
 
 }  // namespace ctl
