@@ -268,6 +268,31 @@ TEST(Bitmap, DataRoundTripsAndEmptyMeansNoData) {
   EXPECT_TRUE(b.Empty());
 }
 
+TEST(Bitmap, SavesTheFileItLoadedUntilItsPixelsChange) {
+  // An 8-bit grey file with the 12-byte core header: not the layout the bitmap writes itself.
+  std::vector<std::uint8_t> file = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0x1A, 0x03, 0,
+                                    0,   12,  0, 0, 0, 2, 0, 1, 0, 1, 0,    8,    0};
+  for (int i = 0; i < 256; ++i) file.insert(file.end(), 3, static_cast<std::uint8_t>(i));
+  file.insert(file.end(), {0x40, 0x80, 0, 0});
+  const std::uint32_t size = static_cast<std::uint32_t>(file.size());
+  for (int k = 0; k < 4; ++k) file[2 + k] = static_cast<std::uint8_t>(size >> (8 * k));
+
+  ui::TBitmap b;
+  b.LoadFromData(file);
+  EXPECT_EQ(b.SaveToData(), file);
+  ui::TBitmap copy;
+  copy.Assign(&b);
+  EXPECT_EQ(copy.SaveToData(), file) << "a copy keeps the file too";
+
+  b.Canvas().SetPixels(0, 0, ui::clWhite);
+  const std::vector<std::uint8_t> changed = b.SaveToData();
+  EXPECT_NE(changed, file);
+  ui::TBitmap reread;
+  reread.LoadFromData(changed);
+  EXPECT_TRUE(PixelIs(reread.Surface(), 0, 0, kWhite));
+  EXPECT_TRUE(PixelIs(reread.Surface(), 1, 0, 0x808080));
+}
+
 TEST(Bitmap, BadDataLeavesTheBitmapAsItWas) {
   ui::TBitmap b;
   Fill(b, 3, 3);

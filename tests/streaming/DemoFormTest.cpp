@@ -248,31 +248,9 @@ TEST_F(DemoForm, LoadsTheObjectsWithTheirStoredValuesInOrder) {
   EXPECT_EQ(form->Timer1->DesignInfo(), 8 | 8 << 16);
   EXPECT_EQ(form->Counter(), 0);
 
-  // The objects save back to the stream they came from. The bitmap writes its pixels in its
-  // own BMP layout, so the picture block is compared by what it shows.
-  ui::TObjectNode saved = ui::ReadBinaryForm(ui::SaveForm(*form));
-  ui::TObjectNode original = ui::ReadBinaryForm(Embedded());
-  auto take_picture = [](ui::TObjectNode& root) {
-    auto& props = root.children.at(0).properties;
-    for (auto it = props.begin(); it != props.end(); ++it)
-      if (it->name == "Picture.Data") {
-        Bytes data = it->value.bytes;
-        props.erase(it);
-        return data;
-      }
-    return Bytes{};
-  };
-  const Bytes saved_picture = take_picture(saved);
-  take_picture(original);
-  EXPECT_EQ(ui::WriteTextForm(saved), ui::WriteTextForm(original));
-  ui::TPicture reread;
-  reread.ReadData(saved_picture);
-  auto* shown = dynamic_cast<ui::TBitmap*>(tile.Picture()->Graphic());
-  auto* again = dynamic_cast<ui::TBitmap*>(reread.Graphic());
-  ASSERT_TRUE(shown != nullptr && again != nullptr);
-  ASSERT_EQ(again->Width(), 100);
-  EXPECT_TRUE(std::equal(shown->Surface().Data(), shown->Surface().Data() + 100 * 100,
-                         again->Surface().Data()));
+  // The objects save back, byte for byte, to the stream they came from (the tile bitmap keeps
+  // the file it was loaded from while its pixels are unchanged).
+  EXPECT_EQ(ui::SaveForm(*form), Embedded());
 
   // The timer is bound to the form's handler: a tick feeds the graphs.
   form->Timer1->Tick();

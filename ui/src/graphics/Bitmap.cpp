@@ -15,12 +15,17 @@ void TBitmapCanvas::RequireTarget() {
 }
 
 void TBitmapCanvas::Changed(const TRect& touched) {
-  if (!touched.IsEmpty()) bitmap_.Changed();
+  if (!touched.IsEmpty()) bitmap_.Modified();
 }
 
 TBitmap::TBitmap() : canvas_(std::make_unique<TBitmapCanvas>(*this)) {}
 
 TBitmap::~TBitmap() = default;
+
+void TBitmap::Modified() {
+  loaded_file_.clear();
+  Changed();
+}
 
 void TBitmap::SetSize(int width, int height) {
   width = std::max(width, 0);
@@ -36,7 +41,7 @@ void TBitmap::SetSize(int width, int height) {
     for (int row = 0; row < keep_h; ++row)
       std::memcpy(resized.Row(row), pixels_.Row(row), static_cast<std::size_t>(keep_w) * 4);
   pixels_ = std::move(resized);
-  Changed();
+  Modified();
 }
 
 void TBitmap::SetPixels(const TSurface& pixels) {
@@ -44,19 +49,20 @@ void TBitmap::SetPixels(const TSurface& pixels) {
     throw rtl::EInvalidGraphic("Bitmap size " + std::to_string(pixels.Width()) + " x " +
                                std::to_string(pixels.Height()) + " is too large");
   pixels_ = pixels;
-  Changed();
+  Modified();
 }
 
 void TBitmap::Assign(const TPersistent* src) {
   if (src == nullptr) {
     pixels_ = TSurface();
     SetTransparent(false);
-    Changed();
+    Modified();
     return;
   }
   if (const auto* other = dynamic_cast<const TBitmap*>(src)) {
     if (other == this) return;
     pixels_ = other->pixels_;
+    loaded_file_ = other->loaded_file_;
     SetTransparent(other->Transparent());
     Changed();
     return;
@@ -74,11 +80,13 @@ void TBitmap::LoadFromData(std::span<const std::uint8_t> data) {
   // Decoded into a new surface first, so that bad data leaves this bitmap untouched.
   TSurface decoded = data.empty() ? TSurface() : DecodeBmp(data);
   pixels_ = std::move(decoded);
+  loaded_file_.assign(data.begin(), data.end());
   Changed();
 }
 
 std::vector<std::uint8_t> TBitmap::SaveToData() const {
   if (Empty()) return {};
+  if (!loaded_file_.empty()) return loaded_file_;
   return EncodeBmp(pixels_);
 }
 

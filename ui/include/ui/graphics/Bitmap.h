@@ -70,7 +70,9 @@ class TBitmap : public TGraphic {
   void Assign(const TPersistent* src) override;
   std::unique_ptr<TGraphic> Clone() const override;
 
-  // A BMP file (see Bmp.h); no data at all stands for an empty bitmap, both ways.
+  // A BMP file (see Bmp.h); no data at all stands for an empty bitmap, both ways. A bitmap
+  // saved while its pixels are still the ones it loaded gives back the very file it loaded
+  // (its depth, palette and header kept); once changed it is written as a 24-bit BMP.
   void LoadFromData(std::span<const std::uint8_t> data) override;
   std::vector<std::uint8_t> SaveToData() const override;
 
@@ -81,7 +83,11 @@ class TBitmap : public TGraphic {
 
  private:
   friend class TBitmapCanvas;
+  // Pixels changed through any path: the loaded file no longer describes them.
+  void Modified();
+
   TSurface pixels_;
+  std::vector<std::uint8_t> loaded_file_;  // empty unless the pixels are those of a loaded file
   std::unique_ptr<TBitmapCanvas> canvas_;
 };
 
