@@ -1,4 +1,5 @@
 #include <string>
+#include <string_view>
 
 #include "ctl/ValueText.h"
 #include "rtl/Numbers.h"
@@ -11,9 +12,18 @@ std::string FixedPointText(std::int64_t value, std::int32_t divisor) {
   const rtl::Extended quotient =
       rtl::Divide(static_cast<rtl::Extended>(value), static_cast<rtl::Extended>(divisor));
   const rtl::Extended tenfold = quotient * rtl::kTen;
-  std::string text = rtl::IntToStr(rtl::Round(tenfold));
-  text.insert(text.size() - 1, ".");
-  if (text.size() == 2 || (text.size() == 3 && text[0] == '-')) text.insert(text.size() - 2, "0");
+  const std::string digits = rtl::IntToStr(rtl::Round(tenfold));
+  // A point in front of the last digit, and a "0" in front of the point when nothing else
+  // would stand there: 1234 -> "123.4", 5 -> "0.5", -5 -> "-0.5".
+  const bool negative = digits.front() == '-';
+  const std::string_view magnitude = std::string_view(digits).substr(negative ? 1 : 0);
+  std::string text = negative ? "-" : "";
+  if (magnitude.size() == 1)
+    text += '0';
+  else
+    text += magnitude.substr(0, magnitude.size() - 1);
+  text += '.';
+  text += magnitude.back();
   return text;
 }
 

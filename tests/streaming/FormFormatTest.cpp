@@ -1,5 +1,10 @@
 // The two stored forms of a form description: the binary stream and the text form, and the
 // conversions between them.
+// GCC 12 at -O3 warns falsely (-Wrestrict) on short std::string assignments inlined here.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -132,7 +137,7 @@ TEST(FormFormat, ReadsUtf8StringsAndInt64) {
 
 Bytes Stream(std::initializer_list<std::uint8_t> body) {
   Bytes b = {'T', 'P', 'F', '0'};
-  b.insert(b.end(), body);
+  for (std::uint8_t byte : body) b.push_back(byte);
   return b;
 }
 
