@@ -1,5 +1,6 @@
 # Shared by the Quick start commands: install what is missing, configure and build.
-# Sourced, not run. Honours BUILD_DIR (default: build) and BUILD_TYPE (default: RelWithDebInfo).
+# Sourced, not run. Honours BUILD_DIR (default: build), BUILD_TYPE (default: RelWithDebInfo) and
+# CMAKE_ARGS (more options for the configure step, e.g. -DVANTREL_WERROR=ON).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
@@ -38,6 +39,7 @@ ensure_packages() {
 }
 
 build_project() {
-  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" >/dev/null
+  # shellcheck disable=SC2086
+  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" ${CMAKE_ARGS:-} >/dev/null
   cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 }
