@@ -4,16 +4,10 @@
 #include <cctype>
 
 #include "rtl/Exceptions.h"
+#include "rtl/Strings.h"
 
 namespace ui {
 namespace {
-
-bool SameText(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 bool IsIdent(std::string_view s) {
   if (s.empty()) return false;
@@ -50,7 +44,7 @@ TComponent::~TComponent() {
 TComponent* TComponent::FindComponent(std::string_view name) const {
   if (name.empty()) return nullptr;
   for (TComponent* c : components_)
-    if (SameText(c->name_, name)) return c;
+    if (rtl::SameText(c->name_, name)) return c;
   return nullptr;
 }
 
@@ -88,9 +82,13 @@ void TComponent::RemoveFreeNotification(TComponent* other) {
   Erase(other->free_notifies_, this);
 }
 
-void TComponent::BeginLoading() { state_.Include(csLoading); }
+void TComponent::BeginLoading() {
+  state_.Include(csLoading);
+}
 
-void TComponent::Loaded() { state_.Exclude(csLoading); }
+void TComponent::Loaded() {
+  state_.Exclude(csLoading);
+}
 
 void TComponent::InsertComponent(TComponent* component) {
   if (component->owner_ != nullptr) component->owner_->RemoveComponent(component);

@@ -1,7 +1,8 @@
 #include "ui/graphics/Color.h"
 
+#include "rtl/Strings.h"
+
 #include <array>
-#include <cctype>
 #include <cstddef>
 
 namespace ui {
@@ -87,15 +88,6 @@ constexpr NamedColor kNames[] = {
     {clInfoBk, "clInfoBk"},
 };
 
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 }  // namespace
 
 TColor ColorToRGB(TColor color) {
@@ -109,7 +101,7 @@ TColor ColorToRGB(TColor color) {
 
 std::optional<TColor> ColorFromName(std::string_view name) {
   for (const NamedColor& c : kNames)
-    if (SameText(c.name, name)) return c.value;
+    if (rtl::SameText(c.name, name)) return c.value;
   return std::nullopt;
 }
 

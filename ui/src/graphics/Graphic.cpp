@@ -5,20 +5,12 @@
 #include <utility>
 
 #include "rtl/Exceptions.h"
+#include "rtl/Strings.h"
 #include "ui/graphics/Bitmap.h"
 
 namespace ui {
 
 namespace {
-
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 struct GraphicClass {
   std::string name;
@@ -77,7 +69,7 @@ std::unique_ptr<TGraphic> TGraphic::Clone() const {
 
 void RegisterGraphicClass(std::string_view class_name, TGraphicFactory factory) {
   for (GraphicClass& c : GraphicClasses())
-    if (SameText(c.name, class_name)) {
+    if (rtl::SameText(c.name, class_name)) {
       c.factory = factory;  // a later registration replaces the earlier one
       return;
     }
@@ -86,7 +78,7 @@ void RegisterGraphicClass(std::string_view class_name, TGraphicFactory factory) 
 
 std::unique_ptr<TGraphic> CreateGraphic(std::string_view class_name) {
   for (const GraphicClass& c : GraphicClasses())
-    if (SameText(c.name, class_name)) return c.factory();
+    if (rtl::SameText(c.name, class_name)) return c.factory();
   return nullptr;
 }
 

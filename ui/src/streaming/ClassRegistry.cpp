@@ -7,22 +7,14 @@
 #include <stdexcept>
 
 #include "rtl/Exceptions.h"
+#include "rtl/Strings.h"
 #include "ui/streaming/ClassBuilder.h"
 
 namespace ui {
 namespace {
 
-struct NameLess {
-  bool operator()(const std::string& a, const std::string& b) const {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-      return std::tolower(static_cast<unsigned char>(x)) <
-             std::tolower(static_cast<unsigned char>(y));
-    });
-  }
-};
-
-std::map<std::string, std::unique_ptr<TClassInfo>, NameLess>& Registry() {
-  static std::map<std::string, std::unique_ptr<TClassInfo>, NameLess> registry;
+std::map<std::string, std::unique_ptr<TClassInfo>, rtl::TTextLess>& Registry() {
+  static std::map<std::string, std::unique_ptr<TClassInfo>, rtl::TTextLess> registry;
   return registry;
 }
 
@@ -32,10 +24,7 @@ constexpr int kMaxClassDepth = 64;
 }  // namespace
 
 bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
+  return rtl::SameText(a, b);
 }
 
 std::string_view IdentToName(TIdentTable table, std::int64_t value) {

@@ -18,14 +18,6 @@ bool IsIdentStart(char c) {
 bool IsIdentChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
 }
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -277,8 +269,8 @@ class TextReader {
  private:
   static bool IsObjectKeyword(const Token& t) {
     return t.type == Token::Type::kIdent &&
-           (SameText(t.text, "object") || SameText(t.text, "inherited") ||
-            SameText(t.text, "inline"));
+           (rtl::SameText(t.text, "object") || rtl::SameText(t.text, "inherited") ||
+            rtl::SameText(t.text, "inline"));
   }
 
   Token Expect(Token::Type type, const char* what) {
@@ -302,8 +294,8 @@ class TextReader {
     if (depth >= kMaxFormNesting) lex_.Fail("Objects nested too deeply", kw.line);
     TObjectNode node;
     node.where = TSourcePos::Line(kw.line);
-    if (SameText(kw.text, "inherited")) node.flags |= kFilerInherited;
-    if (SameText(kw.text, "inline")) node.flags |= kFilerInline;
+    if (rtl::SameText(kw.text, "inherited")) node.flags |= kFilerInherited;
+    if (rtl::SameText(kw.text, "inline")) node.flags |= kFilerInline;
     Token first = Expect(Token::Type::kIdent, "Object name or class name");
     if (PeekSymbol(':')) {
       lex_.Next();
@@ -322,7 +314,7 @@ class TextReader {
       const Token& t = lex_.Peek();
       if (t.type == Token::Type::kEnd)
         lex_.Fail("'end' expected before the end of the text", t.line);
-      if (t.type == Token::Type::kIdent && SameText(t.text, "end")) {
+      if (t.type == Token::Type::kIdent && rtl::SameText(t.text, "end")) {
         lex_.Next();
         break;
       }
@@ -370,10 +362,10 @@ class TextReader {
         return TValue::String(std::move(s));
       }
       case Token::Type::kIdent:
-        if (SameText(t.text, "True")) return TValue::Boolean(true);
-        if (SameText(t.text, "False")) return TValue::Boolean(false);
-        if (SameText(t.text, "nil")) return TValue::Nil();
-        if (SameText(t.text, "Null")) return TValue{};
+        if (rtl::SameText(t.text, "True")) return TValue::Boolean(true);
+        if (rtl::SameText(t.text, "False")) return TValue::Boolean(false);
+        if (rtl::SameText(t.text, "nil")) return TValue::Nil();
+        if (rtl::SameText(t.text, "Null")) return TValue{};
         return TValue::Ident(std::move(t.text));
       case Token::Type::kBinary:
         return TValue::Binary(std::move(t.bytes));
@@ -454,7 +446,7 @@ const std::string& CheckedName(const std::string& name, const char* what) {
   bool ok = !name.empty() && IsIdentStart(name[0]);
   for (char c : name) ok = ok && IsIdentChar(c);
   for (const char* word : {"object", "inherited", "inline", "end", "True", "False", "nil", "Null"})
-    ok = ok && !SameText(name, word);
+    ok = ok && !rtl::SameText(name, word);
   if (!ok)
     throw rtl::EWriteError(std::string("The ") + what + " \"" + name +
                            "\" cannot be written as text");
