@@ -1,0 +1,49 @@
+// Renders the demonstration's form after a number of timer ticks into a PNG file, as the window
+// would show it (client area only):
+//   snapshot out.png [ticks] [scale]
+// The form is loaded from the description the program carries, fed `ticks` ticks (default
+// 100), then repainted whole; `scale` (default 1) enlarges each pixel for a closer look.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "MainForm.h"
+#include "ui/forms/Timer.h"
+#include "ui/graphics/Png.h"
+#include "ui/graphics/Surface.h"
+
+namespace {
+
+ui::TSurface Enlarged(const ui::TSurface& s, int scale) {
+  ui::TSurface big(s.Width() * scale, s.Height() * scale);
+  for (int y = 0; y < big.Height(); ++y)
+    for (int x = 0; x < big.Width(); ++x) big.Row(y)[x] = s.Pixel(x / scale, y / scale);
+  return big;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 4) {
+    std::fprintf(stderr, "usage: snapshot out.png [ticks] [scale]\n");
+    return 2;
+  }
+  const int ticks = argc > 2 ? std::atoi(argv[2]) : 100;
+  const int scale = argc > 3 ? std::atoi(argv[3]) : 1;
+  if (ticks < 0 || scale < 1 || scale > 16) {
+    std::fprintf(stderr, "snapshot: ticks must be 0 or more, scale 1 to 16\n");
+    return 2;
+  }
+  try {
+    auto form = CreateForm1();
+    for (int i = 0; i < ticks; ++i) form->Timer1->Tick();
+    form->PaintArea(ui::TRect{0, 0, form->ClientWidth(), form->ClientHeight()});
+    const ui::TSurface& shown = form->Surface();
+    ui::SavePng(scale == 1 ? shown : Enlarged(shown, scale), argv[1]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "snapshot: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
