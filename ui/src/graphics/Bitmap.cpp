@@ -37,9 +37,11 @@ void TBitmap::SetSize(int width, int height) {
   TSurface resized(width, height);
   const int keep_w = std::min(width, Width());
   const int keep_h = std::min(height, Height());
-  if (keep_w > 0)  // rows of width 0 have no storage to copy from
+  if (keep_w > 0 && keep_h > 0) {  // rows of width 0 have no storage to copy from
+    resized.Cover(TRect{0, 0, keep_w, keep_h});
     for (int row = 0; row < keep_h; ++row)
-      std::memcpy(resized.Row(row), pixels_.Row(row), static_cast<std::size_t>(keep_w) * 4);
+      std::memcpy(resized.RawRow(row), pixels_.Row(row), static_cast<std::size_t>(keep_w) * 4);
+  }
   pixels_ = std::move(resized);
   Modified();
 }
@@ -112,23 +114,27 @@ TRect TBitmap::DrawOn(TCanvas& canvas, int x, int y) const {
     snapshot = pixels_;
     source = &snapshot;
   }
-  const auto src_x = static_cast<std::size_t>(left - sx);
+  const TRect box{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                  static_cast<int>(bottom)};
   const auto count = static_cast<std::size_t>(right - left);
+  const std::size_t in_stride = static_cast<std::size_t>(source->Width());
+  const std::size_t out_stride = static_cast<std::size_t>(target->Width());
+  const std::uint32_t* in = source->Data() + static_cast<std::size_t>(top - sy) * in_stride +
+                            static_cast<std::size_t>(left - sx);
   if (!Transparent()) {
-    for (std::int64_t row = top; row < bottom; ++row)
-      std::memcpy(target->Row(static_cast<int>(row)) + left,
-                  source->Row(static_cast<int>(row - sy)) + src_x, count * 4);
+    target->Cover(box);  // every pixel of the box is replaced
+    std::uint32_t* out = target->RawRow(box.Top) + left;
+    for (std::int64_t row = top; row < bottom; ++row, in += in_stride, out += out_stride)
+      std::memcpy(out, in, count * 4);
   } else {
+    target->Prepare(box);
     const std::uint32_t key = pixels_.Pixel(0, Height() - 1);
-    for (std::int64_t row = top; row < bottom; ++row) {
-      std::uint32_t* out = target->Row(static_cast<int>(row)) + left;
-      const std::uint32_t* in = source->Row(static_cast<int>(row - sy)) + src_x;
+    std::uint32_t* out = target->RawRow(box.Top) + left;
+    for (std::int64_t row = top; row < bottom; ++row, in += in_stride, out += out_stride)
       for (std::size_t i = 0; i < count; ++i)
         if (in[i] != key) out[i] = in[i];
-    }
   }
-  return TRect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
-               static_cast<int>(bottom)};
+  return box;
 }
 
 }  // namespace ui

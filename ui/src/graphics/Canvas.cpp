@@ -167,6 +167,12 @@ TCanvas::TCanvas() = default;
 TCanvas::~TCanvas() = default;
 
 void TCanvas::SetTarget(TSurface* surface, TPoint origin, const TRect& clip) {
+  // Called before every operation, mostly with what it was given the time before.
+  if (surface == surface_ && surface != nullptr && origin == origin_ && clip == target_clip_ &&
+      surface->Width() == target_size_.X && surface->Height() == target_size_.Y)
+    return;
+  target_clip_ = clip;
+  target_size_ = surface != nullptr ? TPoint{surface->Width(), surface->Height()} : TPoint{};
   surface_ = surface;
   origin_ = origin;
   if (surface == nullptr) {
@@ -191,8 +197,14 @@ TRect TCanvas::FillArea(i64 left, i64 top, i64 right, i64 bottom, std::uint32_t 
   i64 l = std::max<i64>(left, area_.Left), t = std::max<i64>(top, area_.Top);
   i64 r = std::min<i64>(right, area_.Right), b = std::min<i64>(bottom, area_.Bottom);
   if (l >= r || t >= b) return TRect{};
+  const TRect box = Box(l, t, r, b);
+  // A solid copy replaces every pixel: a pending fill there need not be written first.
+  if (style == bsSolid && mode == pmCopy)
+    surface_->Cover(box);
+  else
+    surface_->Prepare(box);
   for (i64 y = t; y < b; ++y) {
-    std::uint32_t* row = surface_->Row(static_cast<int>(y));
+    std::uint32_t* row = surface_->RawRow(static_cast<int>(y));
     if (style == bsSolid && mode == pmCopy) {
       FillPixels(row + l, r - l, pixel);
     } else if (style == bsSolid) {
@@ -202,7 +214,38 @@ TRect TCanvas::FillArea(i64 left, i64 top, i64 right, i64 bottom, std::uint32_t 
         if (HatchSet(style, x, y)) Apply(row + x, pixel, mode);
     }
   }
-  return Box(l, t, r, b);
+  return box;
+}
+
+// A horizontal or vertical line of a one-pixel solid pen: one clipped run, no per-pixel work
+// beyond the write. Bars and bevels are made of these, so it comes before any of the general
+// line's set-up.
+TRect TCanvas::StraightRun(i64 x0, i64 y0, i64 x1, i64 y1) {
+  const bool horizontal = y0 == y1;
+  const i64 m = horizontal ? y0 : x0;  // the fixed coordinate
+  if (horizontal ? (m < area_.Top || m >= area_.Bottom) : (m < area_.Left || m >= area_.Right))
+    return TRect{};
+  const i64 from = horizontal ? x0 : y0, end = horizontal ? x1 : y1;
+  const i64 last = end > from ? end - 1 : end + 1;  // the end point is not drawn
+  const i64 lo = std::max(std::min(from, last), i64{horizontal ? area_.Left : area_.Top});
+  const i64 hi = std::min(std::max(from, last), i64{horizontal ? area_.Right : area_.Bottom} - 1);
+  if (lo > hi) return TRect{};
+  const TRect box = horizontal ? Box(lo, m, hi + 1, m + 1) : Box(m, lo, m + 1, hi + 1);
+  const TPenMode mode = pen_.Mode();
+  const std::uint32_t pen_pixel = ColorToPixel(pen_.Color());
+  if (mode == pmCopy)
+    surface_->Cover(box);
+  else
+    surface_->Prepare(box);
+  const i64 stride = horizontal ? 1 : surface_->Width();
+  std::uint32_t* px = surface_->RawRow(box.Top) + box.Left;
+  if (mode == pmCopy && horizontal)
+    FillPixels(px, hi + 1 - lo, pen_pixel);
+  else if (mode == pmCopy)
+    for (i64 i = lo; i <= hi; ++i, px += stride) *px = pen_pixel;
+  else
+    for (i64 i = lo; i <= hi; ++i, px += stride) *px = Rop(mode, pen_pixel, *px);
+  return box;
 }
 
 // Steps the pixels of the line from (x0, y0) towards (x1, y1), the end point excluded. Along
@@ -215,8 +258,10 @@ TRect TCanvas::StrokeLine(i64 x0, i64 y0, i64 x1, i64 y1, i64 phase) {
   const i64 adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
   const i64 n = std::max(adx, ady);
   if (n == 0 || area_.IsEmpty()) return TRect{};
-  const bool xmajor = adx >= ady;
   const int width = pen_.Width();
+  if (width <= 1 && (dx == 0 || dy == 0) && PatternOf(pen_.Style()).period == 0)
+    return StraightRun(x0, y0, x1, y1);
+  const bool xmajor = adx >= ady;
   const bool band = width > 1;
   const i64 half = width / 2;  // a band covers minor positions [m − half, m − half + width)
   const Pattern pattern = band ? Pattern{} : PatternOf(pen_.Style());
@@ -234,31 +279,18 @@ TRect TCanvas::StrokeLine(i64 x0, i64 y0, i64 x1, i64 y1, i64 phase) {
   const i64 elo = band ? mlo + half - width + 1 : mlo;  // minor positions whose band is visible
   const i64 ehi = band ? mhi + half : mhi;
 
-  const int stride = surface_->Width();
-  std::uint32_t* base = surface_->Data();
-  if (!band && pattern.period == 0 && (dx == 0 || dy == 0)) {
-    // Horizontal or vertical: one clipped run, no per-pixel work beyond the write.
-    const i64 m = xmajor ? y0 : x0;
-    if (m < mlo || m >= mhi) return TRect{};
-    const i64 from = xmajor ? x0 : y0;
-    const i64 to = from + (xmajor ? dx : dy) + (sM > 0 ? -1 : 1);  // the last pixel drawn
-    const i64 lo = std::max(std::min(from, to), Mlo), hi = std::min(std::max(from, to), Mhi - 1);
-    if (lo > hi) return TRect{};
-    if (xmajor) {
-      std::uint32_t* row = base + m * stride;
-      if (mode == pmCopy)
-        FillPixels(row + lo, hi + 1 - lo, pen_pixel);
-      else
-        for (i64 x = lo; x <= hi; ++x) row[x] = Rop(mode, pen_pixel, row[x]);
-      return Box(lo, m, hi + 1, m + 1);
-    }
-    std::uint32_t* px = base + lo * stride + m;
-    if (mode == pmCopy)
-      for (i64 y = lo; y <= hi; ++y, px += stride) *px = pen_pixel;
-    else
-      for (i64 y = lo; y <= hi; ++y, px += stride) *px = Rop(mode, pen_pixel, *px);
-    return Box(m, lo, m + 1, hi + 1);
+  {
+    // Every pixel the line may touch, the band's width included.
+    const i64 grow = band ? width : 0;
+    const i64 l = std::max<i64>(std::min(x0, x1) - grow, area_.Left);
+    const i64 r = std::min<i64>(std::max(x0, x1) + grow + 1, area_.Right);
+    const i64 t = std::max<i64>(std::min(y0, y1) - grow, area_.Top);
+    const i64 b = std::min<i64>(std::max(y0, y1) + grow + 1, area_.Bottom);
+    if (l >= r || t >= b) return TRect{};
+    surface_->Prepare(Box(l, t, r, b));
   }
+  const int stride = surface_->Width();
+  std::uint32_t* base = surface_->RawRow(0);
 
   // Steps whose major coordinate is visible.
   i64 ta = 0, tb = n - 1;
@@ -458,7 +490,8 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
       if (row < T || row >= B) continue;
       const i64 from = std::max(gx + s.X0, L), to = std::min(gx + s.X1, R);
       if (from >= to) continue;
-      std::uint32_t* line = surface_->Row(static_cast<int>(row));
+      surface_->Prepare(Box(from, row, to, row + 1));
+      std::uint32_t* line = surface_->RawRow(static_cast<int>(row));
       FillPixels(line + from, to - from, pixel);
       bl = std::min(bl, from);
       br = std::max(br, to);
@@ -492,7 +525,8 @@ TColor TCanvas::Pixels(int x, int y) {
   if (surface_ == nullptr) return -1;
   const i64 sx = i64{x} + origin_.X, sy = i64{y} + origin_.Y;
   if (sx < area_.Left || sx >= area_.Right || sy < area_.Top || sy >= area_.Bottom) return -1;
-  return PixelToColor(surface_->Pixel(static_cast<int>(sx), static_cast<int>(sy)));
+  surface_->Prepare(Box(sx, sy, sx + 1, sy + 1));
+  return PixelToColor(surface_->RawRow(static_cast<int>(sy))[sx]);
 }
 
 void TCanvas::SetPixels(int x, int y, TColor color) {
@@ -500,7 +534,8 @@ void TCanvas::SetPixels(int x, int y, TColor color) {
   if (surface_ == nullptr) return;
   const i64 sx = i64{x} + origin_.X, sy = i64{y} + origin_.Y;
   if (sx < area_.Left || sx >= area_.Right || sy < area_.Top || sy >= area_.Bottom) return;
-  surface_->Row(static_cast<int>(sy))[sx] = ColorToPixel(color);
+  surface_->Cover(Box(sx, sy, sx + 1, sy + 1));
+  surface_->RawRow(static_cast<int>(sy))[sx] = ColorToPixel(color);
   Changed(Box(sx, sy, sx + 1, sy + 1));
 }
 

@@ -86,6 +86,7 @@ class TCanvas : public TPersistent {
   // `phase` is how far into the pen's pattern the line starts. Returns the touched area.
   TRect StrokeLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
                    std::int64_t phase = 0);
+  TRect StraightRun(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
   // Fills a rectangle (right and bottom exclusive) with `pixel` through the raster operation
   // `mode`; hatched styles set only their lines, bsClear nothing. Returns the touched area.
   TRect FillArea(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
@@ -97,8 +98,10 @@ class TCanvas : public TPersistent {
   TPoint pen_pos_;
   TSurface* surface_ = nullptr;
   TPoint origin_;
-  TRect clip_;  // canvas coordinates, saturated to 32 bits
-  TRect area_;  // the same in surface coordinates, inside the surface
+  TRect clip_;         // canvas coordinates, saturated to 32 bits
+  TRect area_;         // the same in surface coordinates, inside the surface
+  TRect target_clip_;  // what SetTarget was last given, and the surface's size then
+  TPoint target_size_;
   TFontFace* face_ = nullptr;
   std::string face_name_;
   int face_height_ = 0;
