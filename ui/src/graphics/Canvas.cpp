@@ -126,6 +126,10 @@ Pattern PatternOf(TPenStyle style) {
   }
 }
 
+inline bool Patterned(TPenStyle style) {
+  return style == psDash || style == psDot || style == psDashDot || style == psDashDotDot;
+}
+
 // Whether a hatched brush sets the pixel (x, y) of the surface; the 8 × 8 patterns are aligned
 // to the surface, so neighbouring fills join seamlessly.
 inline bool HatchSet(TBrushStyle style, i64 x, i64 y) {
@@ -166,11 +170,7 @@ inline TRect Box(i64 left, i64 top, i64 right, i64 bottom) {
 TCanvas::TCanvas() = default;
 TCanvas::~TCanvas() = default;
 
-void TCanvas::SetTarget(TSurface* surface, TPoint origin, const TRect& clip) {
-  // Called before every operation, mostly with what it was given the time before.
-  if (surface == surface_ && surface != nullptr && origin == origin_ && clip == target_clip_ &&
-      surface->Width() == target_size_.X && surface->Height() == target_size_.Y)
-    return;
+void TCanvas::SetTargetSlow(TSurface* surface, TPoint origin, const TRect& clip) {
   target_clip_ = clip;
   target_size_ = surface != nullptr ? TPoint{surface->Width(), surface->Height()} : TPoint{};
   surface_ = surface;
@@ -218,9 +218,10 @@ TRect TCanvas::FillArea(i64 left, i64 top, i64 right, i64 bottom, std::uint32_t 
 }
 
 // A horizontal or vertical line of a one-pixel solid pen: one clipped run, no per-pixel work
-// beyond the write. Bars and bevels are made of these, so it comes before any of the general
-// line's set-up.
+// beyond the write. Bars and bevels are made of these, so LineTo sends them here before any of
+// the general line's set-up.
 TRect TCanvas::StraightRun(i64 x0, i64 y0, i64 x1, i64 y1) {
+  if (area_.IsEmpty()) return TRect{};
   const bool horizontal = y0 == y1;
   const i64 m = horizontal ? y0 : x0;  // the fixed coordinate
   if (horizontal ? (m < area_.Top || m >= area_.Bottom) : (m < area_.Left || m >= area_.Right))
@@ -259,8 +260,6 @@ TRect TCanvas::StrokeLine(i64 x0, i64 y0, i64 x1, i64 y1, i64 phase) {
   const i64 n = std::max(adx, ady);
   if (n == 0 || area_.IsEmpty()) return TRect{};
   const int width = pen_.Width();
-  if (width <= 1 && (dx == 0 || dy == 0) && PatternOf(pen_.Style()).period == 0)
-    return StraightRun(x0, y0, x1, y1);
   const bool xmajor = adx >= ady;
   const bool band = width > 1;
   const i64 half = width / 2;  // a band covers minor positions [m − half, m − half + width)
@@ -366,8 +365,11 @@ void TCanvas::LineTo(int x, int y) {
   const TPoint from = pen_pos_;
   pen_pos_ = TPoint{x, y};
   if (surface_ == nullptr || pen_.Style() == psClear || pen_.Mode() == pmNop) return;
-  TRect touched = StrokeLine(i64{from.X} + origin_.X, i64{from.Y} + origin_.Y, i64{x} + origin_.X,
-                             i64{y} + origin_.Y);
+  const i64 x0 = i64{from.X} + origin_.X, y0 = i64{from.Y} + origin_.Y;
+  const i64 x1 = i64{x} + origin_.X, y1 = i64{y} + origin_.Y;
+  const TRect touched = pen_.Width() <= 1 && (x0 == x1) != (y0 == y1) && !Patterned(pen_.Style())
+                            ? StraightRun(x0, y0, x1, y1)
+                            : StrokeLine(x0, y0, x1, y1);
   if (!touched.IsEmpty()) Changed(touched);
 }
 

@@ -77,7 +77,13 @@ class TCanvas : public TPersistent {
   // coordinates (already clipped). Control canvases use it to show what they drew.
   virtual void Changed(const TRect& /*touched*/) {}
   // clip is in surface coordinates; it is cut to the surface.
-  void SetTarget(TSurface* surface, TPoint origin, const TRect& clip);
+  // Called before every operation, mostly with what it was given the time before.
+  void SetTarget(TSurface* surface, TPoint origin, const TRect& clip) {
+    if (surface != surface_ || surface == nullptr || !(origin == origin_) ||
+        !(clip == target_clip_) || surface->Width() != target_size_.X ||
+        surface->Height() != target_size_.Y)
+      SetTargetSlow(surface, origin, clip);
+  }
 
  private:
   // The face of the current font, looked up again only when the font or the font mapping changed.
@@ -86,6 +92,8 @@ class TCanvas : public TPersistent {
   // `phase` is how far into the pen's pattern the line starts. Returns the touched area.
   TRect StrokeLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
                    std::int64_t phase = 0);
+  void SetTargetSlow(TSurface* surface, TPoint origin, const TRect& clip);
+  // A horizontal or vertical line of a one-pixel solid pen.
   TRect StraightRun(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
   // Fills a rectangle (right and bottom exclusive) with `pixel` through the raster operation
   // `mode`; hatched styles set only their lines, bsClear nothing. Returns the touched area.
