@@ -485,14 +485,30 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
     const TGlyph& g = face.Glyph(static_cast<unsigned char>(c));
     const i64 gx = pen + g.Left, gy = baseline - g.Top;
     pen += g.Advance;
-    if (gx >= R || gx + g.Width <= L || gy >= B || gy + g.Rows <= T) continue;
+    if (g.InkLeft >= g.InkRight) continue;  // nothing to set
+    const i64 il = gx + g.InkLeft, it = gy + g.InkTop, ir = gx + g.InkRight, ib = gy + g.InkBottom;
+    if (il >= R || ir <= L || it >= B || ib <= T) continue;
+    if (il >= L && ir <= R && it >= T && ib <= B) {
+      // Wholly visible, as nearly every glyph is: its spans go straight to the rows. Spans are
+      // a few pixels long, so a plain loop beats a call per span.
+      const TRect ink = Box(il, it, ir, ib);
+      surface_->Prepare(ink);
+      std::uint32_t* origin = surface_->RawRow(static_cast<int>(gy)) + gx;
+      const i64 stride = surface_->Width();
+      for (const TGlyphSpan& s : g.Spans) {
+        std::uint32_t* line = origin + s.Row * stride;
+        for (int px = s.X0; px < s.X1; ++px) line[px] = pixel;
+      }
+      touched = Union(touched, ink);
+      continue;
+    }
+    surface_->Prepare(Box(std::max(il, L), std::max(it, T), std::min(ir, R), std::min(ib, B)));
     i64 bl = R, bt = B, br = L, bb = T;
     for (const TGlyphSpan& s : g.Spans) {
       const i64 row = gy + s.Row;
       if (row < T || row >= B) continue;
       const i64 from = std::max(gx + s.X0, L), to = std::min(gx + s.X1, R);
       if (from >= to) continue;
-      surface_->Prepare(Box(from, row, to, row + 1));
       std::uint32_t* line = surface_->RawRow(static_cast<int>(row));
       FillPixels(line + from, to - from, pixel);
       bl = std::min(bl, from);

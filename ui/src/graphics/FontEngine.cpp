@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -362,6 +363,16 @@ const TGlyph& TFontFace::Render(unsigned char code) {
       glyph->Width = static_cast<int>(bm.width);
       glyph->Rows = static_cast<int>(bm.rows);
       for (int r = 0; r < glyph->Rows; ++r) AddSpans(bm, r, glyph->Spans);
+      if (!glyph->Spans.empty()) {
+        glyph->InkLeft = glyph->InkTop = std::numeric_limits<int>::max();
+        glyph->InkRight = glyph->InkBottom = std::numeric_limits<int>::min();
+        for (const TGlyphSpan& span : glyph->Spans) {
+          glyph->InkLeft = std::min<int>(glyph->InkLeft, span.X0);
+          glyph->InkRight = std::max<int>(glyph->InkRight, span.X1);
+          glyph->InkTop = std::min<int>(glyph->InkTop, span.Row);
+          glyph->InkBottom = std::max<int>(glyph->InkBottom, span.Row + 1);
+        }
+      }
     }
   }
   glyphs_[code] = std::move(glyph);

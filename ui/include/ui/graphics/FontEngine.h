@@ -33,6 +33,8 @@ struct TGlyph {
   int Width = 0;
   int Rows = 0;
   std::vector<TGlyphSpan> Spans;
+  // The smallest box holding every span, in the spans' coordinates; empty for a blank glyph.
+  int InkLeft = 0, InkTop = 0, InkRight = 0, InkBottom = 0;
 };
 
 // A font file opened at one pixel size and style, with its glyph cache.
