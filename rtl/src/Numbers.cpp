@@ -1,24 +1,39 @@
 #include "rtl/Numbers.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "rtl/Exceptions.h"
 
 namespace rtl {
 
 std::int32_t Round(Extended value) {
-  // Everything at or beyond 2^32 in magnitude (and NaN, which fails every comparison) is out of
-  // range whatever the rounding; below it the integer part fits an int64 exactly.
-  if (!(std::fabs(value) < 4294967296.0L)) throw EInvalidOp();
-  const std::int64_t whole = static_cast<std::int64_t>(value);  // truncates toward zero
-  // Exact: the fractional part of an extended value is itself representable.
-  const Extended fraction = value - static_cast<Extended>(whole);
-  std::int64_t rounded = whole;
-  if (fraction > 0.5L || (fraction == 0.5L && (whole & 1) != 0)) {
-    rounded = whole + 1;
-  } else if (fraction < -0.5L || (fraction == -0.5L && (whole & 1) != 0)) {
-    rounded = whole - 1;
-  }
+  // Read from the value's own fields with integer operations: converting an extended value to
+  // an integer on the FPU needs a switch of its control word (slow), and the fields make the
+  // result independent of the rounding mode by construction.
+  std::uint64_t significand = 0;
+  std::uint16_t sign_exponent = 0;
+  std::memcpy(&significand, &value, sizeof significand);
+  std::memcpy(&sign_exponent, reinterpret_cast<const unsigned char*>(&value) + 8,
+              sizeof sign_exponent);
+  const int biased = sign_exponent & 0x7FFF;
+  const bool negative = (sign_exponent & 0x8000) != 0;
+  // Infinities and NaN (the top exponent), and encodings without the explicit leading bit that
+  // the FPU refuses as operands (unnormals), are invalid.
+  if (biased == 0x7FFF || (biased != 0 && (significand >> 63) == 0)) throw EInvalidOp();
+  // value = significand × 2^(biased − 16383 − 63); below 1/2 in magnitude (zeros and subnormal
+  // values included) it rounds to 0, from 2^32 on it is out of range whatever the rounding.
+  const int exponent = biased - 16383;
+  if (exponent < -1) return 0;
+  if (exponent >= 32) throw EInvalidOp();
+  const int shift = 63 - exponent;  // 32 .. 64: the fraction's bits
+  const std::uint64_t whole = shift == 64 ? 0 : significand >> shift;
+  const std::uint64_t fraction = significand << (64 - shift);  // the half is the top bit
+  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+  const std::uint64_t magnitude =
+      whole + ((fraction > kHalf || (fraction == kHalf && (whole & 1) != 0)) ? 1 : 0);
+  const std::int64_t rounded =
+      negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
   if (rounded < std::numeric_limits<std::int32_t>::min() ||
       rounded > std::numeric_limits<std::int32_t>::max())
     throw EInvalidOp();

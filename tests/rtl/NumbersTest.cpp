@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <ostream>
+#include <vector>
 
 #include "rtl/Exceptions.h"
 #include "rtl/Integers.h"
@@ -76,6 +77,44 @@ TEST(Round, OutOfRangeAndNaNRaiseInvalidOp) {
       EXPECT_EQ(e.Message(), "Invalid floating point operation");
     }
   }
+}
+
+// Round reads the value's fields itself; the hardware's own nearest-even rounding is the
+// reference, around every boundary where the reading could slip: halves, the neighbours of
+// halves one unit in the last place away, and each power of two up to the 32-bit limits.
+TEST(Round, AgreesWithTheHardwareRoundingAroundHalvesAndPowersOfTwo) {
+  std::vector<Extended> values{0.0L,
+                               -0.0L,
+                               std::numeric_limits<Extended>::denorm_min(),
+                               -std::numeric_limits<Extended>::min(),
+                               1e-4000L,
+                               0.25L};
+  for (int e = -3; e <= 31; ++e) {
+    const Extended p = std::ldexp(1.0L, e);
+    for (Extended v : {p, p + 0.5L, p - 0.5L, p + 0.25L, p * 1.5L})
+      for (Extended w : {v, std::nextafter(v, 0.0L), std::nextafter(v, 1e10L)})
+        values.insert(values.end(), {w, -w});
+  }
+  for (int k = -40; k <= 40; ++k) values.push_back(k / 4.0L);
+  for (Extended v : values) {
+    const Extended expected = std::nearbyint(v);
+    if (!(std::fabs(expected) <= 2147483647.0L) && expected != -2147483648.0L) continue;
+    EXPECT_EQ(rtl::Round(v), static_cast<std::int64_t>(expected)) << static_cast<double>(v);
+  }
+}
+
+TEST(Round, EncodingsTheFpuRefusesRaiseInvalidOp) {
+  // An unnormal: a non-zero exponent without the explicit leading significand bit.
+  unsigned char bytes[sizeof(Extended)] = {};
+  const std::uint64_t significand = 0x4000000000000000ull;
+  const std::uint16_t sign_exponent = 0x3FFF;
+  std::memcpy(bytes, &significand, 8);
+  std::memcpy(bytes + 8, &sign_exponent, 2);
+  Extended unnormal;
+  std::memcpy(&unnormal, bytes, sizeof unnormal);
+  EXPECT_THROW(rtl::Round(unnormal), rtl::EInvalidOp);
+  EXPECT_THROW(rtl::Round(-std::numeric_limits<Extended>::quiet_NaN()), rtl::EInvalidOp);
+  EXPECT_THROW(rtl::Round(4294967295.5L), rtl::EInvalidOp);
 }
 
 TEST(Round, IgnoresTheCurrentRoundingMode) {
