@@ -1,0 +1,130 @@
+// TSurface's lazy fill and its reused pixel blocks: whatever was covered, prepared, copied or
+// released before, every read sees the fill or what was drawn, never an earlier picture.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "SurfaceAssert.h"
+#include "ui/graphics/Bitmap.h"
+#include "ui/graphics/Canvas.h"
+#include "ui/graphics/Surface.h"
+
+namespace {
+
+using surface_test::AreaIs;
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kRed = 0xFF0000;
+
+// The surface against a plain array of what every pixel must read.
+struct Model {
+  int w, h;
+  std::vector<std::uint32_t> px;
+  Model(int width, int height, std::uint32_t fill)
+      : w(width), h(height), px(static_cast<std::size_t>(width) * height, fill) {}
+  std::uint32_t& At(int x, int y) { return px[static_cast<std::size_t>(y) * w + x]; }
+};
+
+::testing::AssertionResult Matches(const ui::TSurface& s, Model& m) {
+  for (int y = 0; y < m.h; ++y)
+    for (int x = 0; x < m.w; ++x)
+      if (s.Pixel(x, y) != m.At(x, y))
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex
+                                             << s.Pixel(x, y) << ", expected " << m.At(x, y);
+  return ::testing::AssertionSuccess();
+}
+
+TEST(Surface, ReusedBlockReadsAsTheNewFillNotTheOldPicture) {
+  {
+    ui::TSurface old(37, 23);
+    for (int y = 0; y < 23; ++y)
+      for (int x = 0; x < 37; ++x) old.Row(y)[x] = kRed;
+  }  // its block goes back for the next surface of that size
+  ui::TSurface s(37, 23);
+  EXPECT_TRUE(AreaIs(s, ui::TRect{0, 0, 37, 23}, kWhite));
+  ui::TSurface grey(37, 23, 0x808080);
+  EXPECT_TRUE(AreaIs(grey, ui::TRect{0, 0, 37, 23}, 0x808080));
+  grey.Resize(37, 23, 0x123456);  // the same block, a new fill
+  EXPECT_TRUE(AreaIs(grey, ui::TRect{0, 0, 37, 23}, 0x123456));
+}
+
+// Random covers (then writes) and prepares (then reads and writes) of random rectangles, more
+// pieces than the pending set holds, with copies taken on the way: all agree with the model.
+TEST(Surface, CoverAndPrepareAgreeWithEagerFillingInAnyOrder) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 40; ++round) {
+    const int w = 1 + static_cast<int>(rng() % 40), h = 1 + static_cast<int>(rng() % 30);
+    ui::TSurface s(w, h);
+    Model m(w, h, kWhite);
+    const int ops = static_cast<int>(rng() % 20);
+    for (int op = 0; op < ops; ++op) {
+      const int l = static_cast<int>(rng() % w), t = static_cast<int>(rng() % h);
+      const int r = l + 1 + static_cast<int>(rng() % (w - l));
+      const int b = t + 1 + static_cast<int>(rng() % (h - t));
+      const ui::TRect area{l, t, r, b};
+      const std::uint32_t colour = 0x010203u * static_cast<std::uint32_t>(op + 1);
+      if (rng() % 2 == 0) {
+        s.Cover(area);
+        for (int y = t; y < b; ++y)
+          for (int x = l; x < r; ++x) s.RawRow(y)[x] = m.At(x, y) = colour;
+      } else {
+        s.Prepare(area);
+        // Prepared pixels read as they should, then half of them change.
+        for (int y = t; y < b; ++y)
+          for (int x = l; x < r; ++x) {
+            ASSERT_EQ(s.RawRow(y)[x], m.At(x, y)) << round << ": (" << x << ", " << y << ")";
+            if ((x + y) % 2 == 0) s.RawRow(y)[x] = m.At(x, y) = colour;
+          }
+      }
+      if (op == ops / 2) {
+        const ui::TSurface copy = s;  // a copy shares the pending fill and then goes its own way
+        Model at_copy = m;
+        s.Cover(ui::TRect{0, 0, w, h});
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) s.RawRow(y)[x] = m.At(x, y) = 0x0A0B0C;
+        ASSERT_TRUE(Matches(copy, at_copy)) << "round " << round;
+      }
+    }
+    ASSERT_TRUE(Matches(s, m)) << "round " << round;
+  }
+}
+
+TEST(Surface, MovedSurfaceKeepsItsPendingFill) {
+  ui::TSurface a(5, 4, 0x00FF00);
+  a.Cover(ui::TRect{0, 0, 2, 4});
+  for (int y = 0; y < 4; ++y) a.RawRow(y)[0] = a.RawRow(y)[1] = kRed;
+  ui::TSurface b = std::move(a);
+  EXPECT_TRUE(AreaIs(b, ui::TRect{0, 0, 2, 4}, kRed));
+  EXPECT_TRUE(AreaIs(b, ui::TRect{2, 0, 5, 4}, 0x00FF00));
+  EXPECT_EQ(a.Width(), 0);
+}
+
+// Through the canvas and bitmaps: partial backgrounds, a bitmap drawn onto its own canvas and a
+// transparent bitmap, each while part of a new bitmap is still unwritten.
+TEST(Surface, DrawingOnANewBitmapShowsWhiteWhereNothingWasDrawn) {
+  ui::TBitmap b;
+  b.SetSize(20, 10);
+  b.Canvas().Brush().SetColor(ui::clRed);
+  b.Canvas().FillRect(ui::TRect{0, 0, 8, 10});
+  b.Canvas().Draw(10, 0, &b);  // its own left part, from a snapshot
+  EXPECT_TRUE(AreaIs(b.Surface(), ui::TRect{0, 0, 8, 10}, kRed));
+  EXPECT_TRUE(AreaIs(b.Surface(), ui::TRect{8, 0, 10, 10}, kWhite));
+  EXPECT_TRUE(AreaIs(b.Surface(), ui::TRect{10, 0, 18, 10}, kRed));
+  EXPECT_TRUE(AreaIs(b.Surface(), ui::TRect{18, 0, 20, 10}, kWhite));
+
+  ui::TBitmap sprite;  // transparent: its bottom-left colour, white, is left out
+  sprite.SetSize(4, 4);
+  sprite.Canvas().SetPixels(1, 1, ui::clBlue);
+  sprite.SetTransparent(true);
+  ui::TBitmap target;
+  target.SetSize(6, 6);
+  target.Canvas().Draw(1, 1, &sprite);
+  EXPECT_EQ(target.Surface().Pixel(2, 2), 0x0000FFu);
+  EXPECT_TRUE(AreaIs(target.Surface(), ui::TRect{0, 0, 2, 6}, kWhite));
+  EXPECT_TRUE(AreaIs(target.Surface(), ui::TRect{3, 0, 6, 6}, kWhite));
+  EXPECT_EQ(target.Canvas().Pixels(4, 4), ui::clWhite);
+}
+
+}  // namespace
