@@ -116,16 +116,27 @@ class Engine {
   }
 
   TFontFace& Face(const TFont& font) {
+    // Every new canvas asks once for its font, nearly always the one asked for last: that one
+    // is answered without building a key.
+    if (last_face_ != nullptr && last_height_ == font.Height() &&
+        last_style_ == font.Style().Bits() && last_name_ == font.Name())
+      return *last_face_;
     std::string key = font.Name();
     key += '\0';
     key += std::to_string(font.Height());
     key += '\0';
     key += std::to_string(font.Style().Bits());
     auto it = resolved_.find(key);
-    if (it != resolved_.end()) return *it->second;
-    TFontFace& face = Resolve(font);
-    resolved_.emplace(std::move(key), &face);
-    return face;
+    TFontFace* face = it != resolved_.end() ? it->second : nullptr;
+    if (face == nullptr) {
+      face = &Resolve(font);
+      resolved_.emplace(std::move(key), face);
+    }
+    last_face_ = face;
+    last_name_ = font.Name();
+    last_height_ = font.Height();
+    last_style_ = font.Style().Bits();
+    return *face;
   }
 
   void MapFamily(const std::string& family, const std::string& target) {
@@ -190,6 +201,7 @@ class Engine {
   void Changed() {
     ++generation_;
     resolved_.clear();  // faces stay open: canvases may still hold them
+    last_face_ = nullptr;
   }
 
   std::string Mapped(const std::string& name) const {
@@ -312,6 +324,10 @@ class Engine {
   std::unordered_map<std::string, TFontFace*> resolved_;
   std::vector<std::pair<std::string, std::string>> mappings_;
   unsigned generation_ = 1;
+  TFontFace* last_face_ = nullptr;  // the last answer, for the font described below
+  std::string last_name_;
+  int last_height_ = 0;
+  std::uint32_t last_style_ = 0;
 };
 
 Engine& TheEngine() {
