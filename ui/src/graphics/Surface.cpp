@@ -174,6 +174,11 @@ void TSurface::PrepareSlow(const TRect& area) {
 }
 
 void TSurface::CoverSlow(const TRect& area) {
+  // Most drawing lands where the fill is no longer pending (bars over a filled background):
+  // leave the set alone then.
+  if (std::none_of(pending_, pending_ + pending_count_,
+                   [&](const TRect& p) { return Meets(p, area); }))
+    return;
   TRect next[kMaxPending];
   int count = 0;
   auto keep = [&](const TRect& r) {
