@@ -7,7 +7,6 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <limits>
 #include <map>
@@ -15,6 +14,7 @@
 #include <utility>
 
 #include "rtl/Exceptions.h"
+#include "rtl/Strings.h"
 
 namespace ui {
 
@@ -52,15 +52,6 @@ namespace {
 constexpr int kDefaultPixels = 11;
 // Larger faces are refused as absurd: glyph spans are 16-bit and the cache would explode.
 constexpr int kMaxPixels = 2048;
-
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 // The desktop families forms name, and the metric-compatible faces that stand in for them.
 struct Alias {
@@ -141,7 +132,7 @@ class Engine {
 
   void MapFamily(const std::string& family, const std::string& target) {
     auto it = std::find_if(mappings_.begin(), mappings_.end(),
-                           [&](const auto& m) { return SameText(m.first, family); });
+                           [&](const auto& m) { return rtl::SameText(m.first, family); });
     if (it != mappings_.end()) mappings_.erase(it);
     if (!target.empty()) mappings_.emplace_back(family, target);
     Changed();
@@ -206,9 +197,9 @@ class Engine {
 
   std::string Mapped(const std::string& name) const {
     for (const auto& m : mappings_)
-      if (SameText(m.first, name)) return m.second;
+      if (rtl::SameText(m.first, name)) return m.second;
     for (const Alias& a : kAliases)
-      if (SameText(a.family, name)) return std::string(a.face);
+      if (rtl::SameText(a.family, name)) return std::string(a.face);
     return name;
   }
 
