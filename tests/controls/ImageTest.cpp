@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CountingParent.h"
+#include "PatternBitmap.h"
 #include "SurfaceAssert.h"
 #include "rtl/Exceptions.h"
 #include "ui/controls/Image.h"
@@ -20,16 +21,9 @@ using surface_test::AreaIs;
 using surface_test::CountingParent;
 using surface_test::SameSurface;
 
-std::uint32_t Tone(int x, int y) {
-  return 0x0A0000u * (x + 1) + 0x000A00u * (y + 1) + 0x33;
-}
+using surface_test::Tone;
 std::unique_ptr<ui::TBitmap> Pattern(int w, int h) {
-  ui::TSurface s(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) s.Row(y)[x] = Tone(x, y);
-  auto b = std::make_unique<ui::TBitmap>();
-  b->SetPixels(s);
-  return b;
+  return surface_test::PatternBitmap(w, h);
 }
 
 // The parent's background with the picture's pixels where they land, cut to `clip`.

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "PatternBitmap.h"
 #include "ui/graphics/Bitmap.h"
 #include "ui/graphics/Canvas.h"
 #include "ui/graphics/Graphic.h"
@@ -54,19 +55,10 @@ class TRecorder : public ui::TGraphic {
   std::shared_ptr<DrawLog> log_;
 };
 
-// Pixel (x, y) of a tile: distinct for every position inside tiles up to 100 x 100.
-inline std::uint32_t Tone(int x, int y) {
-  return 0x020000u * static_cast<std::uint32_t>(x + 1) +
-         0x000200u * static_cast<std::uint32_t>(y + 1) + 0x11;
-}
-
+// The tiles of these tests: every pixel tells where in the tile it came from.
+using surface_test::Tone;
 inline std::unique_ptr<ui::TBitmap> Pattern(int w, int h) {
-  ui::TSurface s(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) s.Row(y)[x] = Tone(x, y);
-  auto b = std::make_unique<ui::TBitmap>();
-  b->SetPixels(s);
-  return b;
+  return surface_test::PatternBitmap(w, h);
 }
 
 }  // namespace tile_test
