@@ -1,6 +1,7 @@
 // The demonstration without a window: loads Form1 from the description it carries, delivers a
 // few timer ticks and prints what the three graphs hold.
 #include <cstdio>
+#include <exception>
 
 #include "MainForm.h"
 #include "MainFormRegistration.h"
@@ -24,7 +25,13 @@ void PrintNewest(const char* name, const ctl::TVantrel& g, int n) {
 int main() {
   RegisterDemoClasses();
   ui::Application().Initialize();
-  ui::Application().CreateForm(Form1);
+  try {
+    ui::Application().CreateForm(Form1);
+  } catch (const std::exception& e) {
+    // A form that cannot be built from its description ends the program, once reported.
+    ui::Application().ShowException(e);
+    return 1;
+  }
 
   constexpr int kTicks = 5;
   for (int i = 0; i < kTicks; ++i) Form1->Timer1->Tick();
