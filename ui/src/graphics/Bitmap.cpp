@@ -18,14 +18,9 @@ void TBitmapCanvas::Changed(const TRect& touched) {
   if (!touched.IsEmpty()) bitmap_.Modified();
 }
 
-TBitmap::TBitmap() : canvas_(std::make_unique<TBitmapCanvas>(*this)) {}
+TBitmap::TBitmap() = default;
 
 TBitmap::~TBitmap() = default;
-
-void TBitmap::Modified() {
-  loaded_file_.clear();
-  Changed();
-}
 
 void TBitmap::SetSize(int width, int height) {
   width = std::max(width, 0);

@@ -35,6 +35,14 @@ inline void FillPixels(std::uint32_t* p, i64 n, std::uint32_t v) {
   for (; i < n; ++i) p[i] = v;
 }
 
+// ColorToPixel without the call into the colour scheme for a plain RGB colour, as pens and
+// brushes mostly hold: every line and fill asks for its pixel.
+inline std::uint32_t PixelOf(TColor color) {
+  const auto bits = static_cast<std::uint32_t>(color);
+  if ((bits & 0x80000000u) != 0) return ColorToPixel(color);
+  return ((bits & 0xFF) << 16) | (bits & 0xFF00) | ((bits >> 16) & 0xFF);
+}
+
 // The sixteen raster operations between the pen colour p and the pixel d.
 inline std::uint32_t Rop(TPenMode mode, std::uint32_t p, std::uint32_t d) {
   std::uint32_t r = 0;
@@ -233,13 +241,15 @@ TRect TCanvas::StraightRun(i64 x0, i64 y0, i64 x1, i64 y1) {
   if (lo > hi) return TRect{};
   const TRect box = horizontal ? Box(lo, m, hi + 1, m + 1) : Box(m, lo, m + 1, hi + 1);
   const TPenMode mode = pen_.Mode();
-  const std::uint32_t pen_pixel = ColorToPixel(pen_.Color());
+  const std::uint32_t pen_pixel = PixelOf(pen_.Color());
   if (mode == pmCopy)
     surface_->Cover(box);
   else
     surface_->Prepare(box);
   const i64 stride = horizontal ? 1 : surface_->Width();
-  std::uint32_t* px = surface_->RawRow(box.Top) + box.Left;
+  // From the run's own coordinates, not from box: reading box back would wait for its store.
+  std::uint32_t* px = horizontal ? surface_->RawRow(static_cast<int>(m)) + lo
+                                 : surface_->RawRow(static_cast<int>(lo)) + m;
   if (mode == pmCopy && horizontal)
     FillPixels(px, hi + 1 - lo, pen_pixel);
   else if (mode == pmCopy)
@@ -265,9 +275,9 @@ TRect TCanvas::StrokeLine(i64 x0, i64 y0, i64 x1, i64 y1, i64 phase) {
   const i64 half = width / 2;  // a band covers minor positions [m − half, m − half + width)
   const Pattern pattern = band ? Pattern{} : PatternOf(pen_.Style());
   const TPenMode mode = pen_.Mode();
-  const std::uint32_t pen_pixel = ColorToPixel(pen_.Color());
+  const std::uint32_t pen_pixel = PixelOf(pen_.Color());
   const bool gaps_filled = pattern.period != 0 && brush_.Style() == bsSolid;
-  const std::uint32_t gap_pixel = ColorToPixel(brush_.Color());
+  const std::uint32_t gap_pixel = PixelOf(brush_.Color());
 
   const i64 m0 = xmajor ? x0 : y0, n0 = xmajor ? y0 : x0;
   const i64 sM = (xmajor ? dx : dy) > 0 ? 1 : -1;
@@ -378,7 +388,7 @@ void TCanvas::FillRect(const TRect& r) {
   if (surface_ == nullptr) return;
   TRect touched =
       FillArea(i64{r.Left} + origin_.X, i64{r.Top} + origin_.Y, i64{r.Right} + origin_.X,
-               i64{r.Bottom} + origin_.Y, ColorToPixel(brush_.Color()), pmCopy, brush_.Style());
+               i64{r.Bottom} + origin_.Y, PixelOf(brush_.Color()), pmCopy, brush_.Style());
   if (!touched.IsEmpty()) Changed(touched);
 }
 
@@ -389,7 +399,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   i64 t = i64{std::min(y1, y2)} + origin_.Y, b = i64{std::max(y1, y2)} + origin_.Y;
   if (l == r || t == b) return;
   const TPenMode mode = pen_.Mode();
-  const std::uint32_t brush_pixel = ColorToPixel(brush_.Color());
+  const std::uint32_t brush_pixel = PixelOf(brush_.Color());
   const TBrushStyle brush_style = brush_.Style();
 
   if (pen_.Style() == psClear) {
@@ -427,7 +437,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     edge(r - 1, b - 1, l, b - 1);
     edge(l, b - 1, l, t);
   } else {
-    const std::uint32_t pen_pixel = ColorToPixel(pen_.Color());
+    const std::uint32_t pen_pixel = PixelOf(pen_.Color());
     if (il >= ir || it >= ib) {
       touched = Union(touched, FillArea(ol, ot, or_, ob, pen_pixel, mode, bsSolid));
     } else {
@@ -473,10 +483,10 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
   const i64 baseline = top + face.Ascent();
   TRect touched;
   if (brush_.Style() == bsSolid)
-    touched = FillArea(left, top, left + width, top + face.CellHeight(),
-                       ColorToPixel(brush_.Color()), pmCopy, bsSolid);
+    touched = FillArea(left, top, left + width, top + face.CellHeight(), PixelOf(brush_.Color()),
+                       pmCopy, bsSolid);
 
-  const std::uint32_t pixel = ColorToPixel(font_.Color());
+  const std::uint32_t pixel = PixelOf(font_.Color());
   const i64 L = area_.Left, T = area_.Top, R = area_.Right, B = area_.Bottom;
   i64 pen = left;
   const i64 reach = R + 2 * i64{face.PixelSize()} + 64;  // no left bearing reaches further back
@@ -553,7 +563,7 @@ void TCanvas::SetPixels(int x, int y, TColor color) {
   const i64 sx = i64{x} + origin_.X, sy = i64{y} + origin_.Y;
   if (sx < area_.Left || sx >= area_.Right || sy < area_.Top || sy >= area_.Bottom) return;
   surface_->Cover(Box(sx, sy, sx + 1, sy + 1));
-  surface_->RawRow(static_cast<int>(sy))[sx] = ColorToPixel(color);
+  surface_->RawRow(static_cast<int>(sy))[sx] = PixelOf(color);
   Changed(Box(sx, sy, sx + 1, sy + 1));
 }
 

@@ -59,7 +59,7 @@ class TBitmap : public TGraphic {
   void SetSize(int width, int height);
 
   // Drawing on it tells OnChange after every operation that wrote pixels.
-  TCanvas& Canvas() { return *canvas_; }
+  TCanvas& Canvas() { return canvas_; }
   // The pixels (0x00RRGGBB, top row first), for reading.
   const TSurface& Surface() const { return pixels_; }
   // Replaces size and pixels at once (subject to the same size limit) and tells OnChange.
@@ -84,11 +84,15 @@ class TBitmap : public TGraphic {
  private:
   friend class TBitmapCanvas;
   // Pixels changed through any path: the loaded file no longer describes them.
-  void Modified();
+  void Modified() {
+    loaded_file_.clear();
+    Changed();
+  }
 
   TSurface pixels_;
   std::vector<std::uint8_t> loaded_file_;  // empty unless the pixels are those of a loaded file
-  std::unique_ptr<TBitmapCanvas> canvas_;
+  // Held in place, not on the heap: a graph makes a bitmap on every drawing.
+  TBitmapCanvas canvas_{*this};
 };
 
 }  // namespace ui
