@@ -39,12 +39,7 @@ void RegisterVantrel() {
       .Integer("ValueMin", &V::ValueMin, &V::SetValueMin)
       .Enumeration("ViewStyle", kViewStyle, &V::ViewStyle, &V::SetViewStyle)
       .Publish("Visible")
-      .Publish("OnDragDrop")
-      .Publish("OnDragOver")
-      .Publish("OnEndDrag")
-      .Publish("OnMouseDown")
-      .Publish("OnMouseMove")
-      .Publish("OnMouseUp")
+      .Publish(ui::kDragMouseEvents)
       .Publish("OnStartDrag");
 }
 

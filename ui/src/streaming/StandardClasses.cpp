@@ -184,12 +184,7 @@ void RegisterControls() {
       .Publish("Visible")
       .Publish("OnClick")
       .Publish("OnDblClick")
-      .Publish("OnDragDrop")
-      .Publish("OnDragOver")
-      .Publish("OnEndDrag")
-      .Publish("OnMouseDown")
-      .Publish("OnMouseMove")
-      .Publish("OnMouseUp")
+      .Publish(kDragMouseEvents)
       .EventField("OnPaint", &TPaintBox::OnPaint)
       .Publish("OnStartDrag");
   TClassBuilder<TImage>("TImage", "TGraphicControl")
@@ -205,12 +200,7 @@ void RegisterControls() {
       .Publish("Visible")
       .Publish("OnClick")
       .Publish("OnDblClick")
-      .Publish("OnDragDrop")
-      .Publish("OnDragOver")
-      .Publish("OnEndDrag")
-      .Publish("OnMouseDown")
-      .Publish("OnMouseMove")
-      .Publish("OnMouseUp")
+      .Publish(kDragMouseEvents)
       .Publish("OnStartDrag");
   TClassBuilder<TWinControl>("TWinControl", "TControl");
 

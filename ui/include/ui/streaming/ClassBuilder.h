@@ -9,6 +9,7 @@
 
 #include <concepts>
 #include <functional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -46,6 +47,11 @@ T CheckedInteger(std::int64_t v) {
 
 }  // namespace detail
 
+// The drag and mouse events that controls publish again, in their published order; OnStartDrag
+// follows them, after any event a class adds in between.
+inline constexpr std::string_view kDragMouseEvents[] = {"OnDragDrop",  "OnDragOver",  "OnEndDrag",
+                                                        "OnMouseDown", "OnMouseMove", "OnMouseUp"};
+
 template <class C>
 class TClassBuilder {
  public:
@@ -64,6 +70,10 @@ class TClassBuilder {
   TClassBuilder& Publish(std::string_view name) {
     info_.Publish(name);
     last_ = nullptr;
+    return *this;
+  }
+  TClassBuilder& Publish(std::span<const std::string_view> names) {
+    for (std::string_view name : names) Publish(name);
     return *this;
   }
 
