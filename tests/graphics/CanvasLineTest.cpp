@@ -287,6 +287,42 @@ TEST(LineClipping, AWindowShowsExactlyThePixelsOfTheWholeLine) {
   }
 }
 
+// Bars and edges take a shorter path than other lines; it must leave the same pixels: every
+// point from the start towards the end, the end excluded, inside the clip of a translated canvas,
+// whatever the direction and however far away the ends lie.
+TEST(LineClipping, StraightLinesThroughAWindowAreExact) {
+  std::srand(54321);
+  const int far[] = {kMin, kMin + 1, -70000, kMax - 1, kMax};
+  auto coord = [&](int i) { return i % 7 == 0 ? far[std::rand() % 5] : std::rand() % 81 - 30; };
+  const ui::TRect window = ui::Rect(20, 25, 44, 39);
+  const ui::TPoint origin{7, -3};
+  const ui::TPenStyle styles[] = {ui::psSolid, ui::psInsideFrame};
+  for (int i = 0; i < 3000; ++i) {
+    const bool vertical = i % 2 == 0;
+    const int fixed = std::rand() % 81 - 30, a = coord(i), b = coord(i / 2);
+    const int x0 = vertical ? fixed : a, y0 = vertical ? a : fixed;
+    const int x1 = vertical ? fixed : b, y1 = vertical ? b : fixed;
+    ui::TSurface part(64, 64);
+    ui::TSurfaceCanvas c;
+    c.SetSurface(&part, origin, window);
+    c.Pen().SetStyle(styles[i % 2]);
+    c.MoveTo(x0, y0);
+    c.LineTo(x1, y1);
+    ASSERT_EQ(c.PenPos(), (TPoint{x1, y1}));
+    const std::int64_t lo = std::min<std::int64_t>(a, b), hi = std::max<std::int64_t>(a, b);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const std::int64_t cx = x - origin.X, cy = y - origin.Y;  // canvas coordinates
+        const std::int64_t along = vertical ? cy : cx, across = vertical ? cx : cy;
+        const bool on = a != b && across == fixed && along >= lo && along <= hi && along != b;
+        const std::uint32_t expected = window.Contains(x, y) && on ? 0u : 0xFFFFFFu;
+        ASSERT_EQ(part.Pixel(x, y), expected)
+            << "line (" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << "), at (" << x
+            << ", " << y << ")";
+      }
+  }
+}
+
 TEST_F(LineTest, ChangedReportsTheTouchedArea) {
   canvas.ResetChangedArea();
   canvas.MoveTo(2, 9);

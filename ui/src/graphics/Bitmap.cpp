@@ -10,8 +10,7 @@
 namespace ui {
 
 void TBitmapCanvas::RequireTarget() {
-  TSurface& s = bitmap_.pixels_;
-  SetTarget(&s, TPoint{}, TRect{0, 0, s.Width(), s.Height()});
+  SetWholeTarget(bitmap_.pixels_);
 }
 
 void TBitmapCanvas::Changed(const TRect& touched) {

@@ -225,9 +225,8 @@ TRect TCanvas::FillArea(i64 left, i64 top, i64 right, i64 bottom, std::uint32_t 
   return box;
 }
 
-// A horizontal or vertical line of a one-pixel solid pen: one clipped run, no per-pixel work
-// beyond the write. Bars and bevels are made of these, so LineTo sends them here before any of
-// the general line's set-up.
+// A horizontal or vertical line of a one-pixel solid pen through a raster operation: one clipped
+// run. (Plain copies, which bars and bevels are, LineTo draws itself.)
 TRect TCanvas::StraightRun(i64 x0, i64 y0, i64 x1, i64 y1) {
   if (area_.IsEmpty()) return TRect{};
   const bool horizontal = y0 == y1;
@@ -242,20 +241,12 @@ TRect TCanvas::StraightRun(i64 x0, i64 y0, i64 x1, i64 y1) {
   const TRect box = horizontal ? Box(lo, m, hi + 1, m + 1) : Box(m, lo, m + 1, hi + 1);
   const TPenMode mode = pen_.Mode();
   const std::uint32_t pen_pixel = PixelOf(pen_.Color());
-  if (mode == pmCopy)
-    surface_->Cover(box);
-  else
-    surface_->Prepare(box);
+  surface_->Prepare(box);
   const i64 stride = horizontal ? 1 : surface_->Width();
   // From the run's own coordinates, not from box: reading box back would wait for its store.
   std::uint32_t* px = horizontal ? surface_->RawRow(static_cast<int>(m)) + lo
                                  : surface_->RawRow(static_cast<int>(lo)) + m;
-  if (mode == pmCopy && horizontal)
-    FillPixels(px, hi + 1 - lo, pen_pixel);
-  else if (mode == pmCopy)
-    for (i64 i = lo; i <= hi; ++i, px += stride) *px = pen_pixel;
-  else
-    for (i64 i = lo; i <= hi; ++i, px += stride) *px = Rop(mode, pen_pixel, *px);
+  for (i64 i = lo; i <= hi; ++i, px += stride) *px = Rop(mode, pen_pixel, *px);
   return box;
 }
 
@@ -374,7 +365,40 @@ void TCanvas::LineTo(int x, int y) {
   RequireTarget();
   const TPoint from = pen_pos_;
   pen_pos_ = TPoint{x, y};
-  if (surface_ == nullptr || pen_.Style() == psClear || pen_.Mode() == pmNop) return;
+  if (surface_ == nullptr) return;
+  const TPenStyle style = pen_.Style();
+  const TPenMode mode = pen_.Mode();
+  if (mode == pmCopy && pen_.Width() <= 1 && (style == psSolid || style == psInsideFrame) &&
+      (from.X == x) != (from.Y == y)) {
+    // A bar or an edge: one solid run of one-pixel copies, without the general line's set-up.
+    const bool vertical = from.X == x;
+    const i64 fixed = vertical ? i64{x} + origin_.X : i64{y} + origin_.Y;
+    const i64 a = vertical ? i64{from.Y} + origin_.Y : i64{from.X} + origin_.X;
+    const i64 b = vertical ? i64{y} + origin_.Y : i64{x} + origin_.X;
+    const int flo = vertical ? area_.Left : area_.Top, fhi = vertical ? area_.Right : area_.Bottom;
+    const int rlo = vertical ? area_.Top : area_.Left, rhi = vertical ? area_.Bottom : area_.Right;
+    if (fixed < flo || fixed >= fhi) return;
+    // The end point is not drawn. Compared in 64 bits: only a non-empty run is sure to lie
+    // inside the surface.
+    const i64 lo64 = std::max<i64>(b > a ? a : b + 1, rlo);
+    const i64 hi64 = std::min<i64>(b > a ? b : a + 1, rhi);  // exclusive
+    if (lo64 >= hi64) return;
+    const int lo = static_cast<int>(lo64), hi = static_cast<int>(hi64);
+    const int f = static_cast<int>(fixed);
+    const TRect box = vertical ? TRect{f, lo, f + 1, hi} : TRect{lo, f, hi, f + 1};
+    const std::uint32_t pixel = PixelOf(pen_.Color());
+    surface_->Cover(box);
+    if (vertical) {
+      const std::size_t stride = static_cast<std::size_t>(surface_->Width());
+      std::uint32_t* px = surface_->RawRow(lo) + f;
+      for (int i = lo; i < hi; ++i, px += stride) *px = pixel;
+    } else {
+      FillPixels(surface_->RawRow(f) + lo, hi - lo, pixel);
+    }
+    Changed(box);
+    return;
+  }
+  if (style == psClear || mode == pmNop) return;
   const i64 x0 = i64{from.X} + origin_.X, y0 = i64{from.Y} + origin_.Y;
   const i64 x1 = i64{x} + origin_.X, y1 = i64{y} + origin_.Y;
   const TRect touched = pen_.Width() <= 1 && (x0 == x1) != (y0 == y1) && !Patterned(pen_.Style())

@@ -77,6 +77,13 @@ class TCanvas : public TPersistent {
   // coordinates (already clipped). Control canvases use it to show what they drew.
   virtual void Changed(const TRect& /*touched*/) {}
   // clip is in surface coordinates; it is cut to the surface.
+  // The whole of `surface` at origin (0, 0), for a canvas that only ever draws on all of one
+  // surface (a bitmap's): then only the surface and its size can differ from the time before.
+  void SetWholeTarget(TSurface& surface) {
+    if (&surface != surface_ || surface.Width() != target_size_.X ||
+        surface.Height() != target_size_.Y)
+      SetTargetSlow(&surface, TPoint{}, TRect{0, 0, surface.Width(), surface.Height()});
+  }
   // Called before every operation, mostly with what it was given the time before.
   void SetTarget(TSurface* surface, TPoint origin, const TRect& clip) {
     if (surface != surface_ || surface == nullptr || !(origin == origin_) ||
@@ -93,7 +100,7 @@ class TCanvas : public TPersistent {
   TRect StrokeLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
                    std::int64_t phase = 0);
   void SetTargetSlow(TSurface* surface, TPoint origin, const TRect& clip);
-  // A horizontal or vertical line of a one-pixel solid pen.
+  // A horizontal or vertical line of a one-pixel solid pen through a raster operation.
   TRect StraightRun(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
   // Fills a rectangle (right and bottom exclusive) with `pixel` through the raster operation
   // `mode`; hatched styles set only their lines, bsClear nothing. Returns the touched area.
