@@ -316,9 +316,8 @@ TEST(LineClipping, StraightLinesThroughAWindowAreExact) {
         const std::int64_t along = vertical ? cy : cx, across = vertical ? cx : cy;
         const bool on = a != b && across == fixed && along >= lo && along <= hi && along != b;
         const std::uint32_t expected = window.Contains(x, y) && on ? 0u : 0xFFFFFFu;
-        ASSERT_EQ(part.Pixel(x, y), expected)
-            << "line (" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << "), at (" << x
-            << ", " << y << ")";
+        ASSERT_EQ(part.Pixel(x, y), expected) << "line (" << x0 << ", " << y0 << ") to (" << x1
+                                              << ", " << y1 << "), at (" << x << ", " << y << ")";
       }
   }
 }
