@@ -92,13 +92,28 @@ TEST(Surface, CoverAndPrepareAgreeWithEagerFillingInAnyOrder) {
 }
 
 TEST(Surface, MovedSurfaceKeepsItsPendingFill) {
-  ui::TSurface a(5, 4, 0x00FF00);
-  a.Cover(ui::TRect{0, 0, 2, 4});
-  for (int y = 0; y < 4; ++y) a.RawRow(y)[0] = a.RawRow(y)[1] = kRed;
+  ui::TSurface a(20, 10, 0x00FF00);
+  a.Cover(ui::TRect{0, 0, 2, 10});
+  ASSERT_TRUE(a.HasPending());
+  for (int y = 0; y < 10; ++y) a.RawRow(y)[0] = a.RawRow(y)[1] = kRed;
   ui::TSurface b = std::move(a);
-  EXPECT_TRUE(AreaIs(b, ui::TRect{0, 0, 2, 4}, kRed));
-  EXPECT_TRUE(AreaIs(b, ui::TRect{2, 0, 5, 4}, 0x00FF00));
+  EXPECT_TRUE(AreaIs(b, ui::TRect{0, 0, 2, 10}, kRed));
+  EXPECT_TRUE(AreaIs(b, ui::TRect{2, 0, 20, 10}, 0x00FF00));
   EXPECT_EQ(a.Width(), 0);
+}
+
+// A bevel covers every edge pixel but one corner: that remnant is filled at once, so that later
+// drawing has nothing pending to check against.
+TEST(Surface, SmallRemnantOfThePendingFillIsFilledAtOnce) {
+  ui::TSurface s(169, 65, 0x00FF00);
+  s.Cover(ui::TRect{1, 1, 168, 64});  // the inside
+  s.Cover(ui::TRect{0, 1, 1, 65});    // the edges as a bevel draws them
+  s.Cover(ui::TRect{0, 0, 168, 1});   // (all but the top-right corner)
+  s.Cover(ui::TRect{1, 64, 168, 65});
+  EXPECT_TRUE(s.HasPending()) << "the right column is large enough to wait";
+  s.Cover(ui::TRect{168, 1, 169, 65});
+  EXPECT_FALSE(s.HasPending());
+  EXPECT_EQ(s.RawRow(0)[168], 0x00FF00u) << "the corner holds the fill";
 }
 
 // Through the canvas and bitmaps: partial backgrounds, a bitmap drawn onto its own canvas and a

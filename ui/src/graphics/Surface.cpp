@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -183,10 +184,13 @@ void TSurface::CoverSlow(const TRect& area) {
   int count = 0;
   auto keep = [&](const TRect& r) {
     if (r.IsEmpty()) return;
-    if (count < kMaxPending)
+    // A small remnant (the corner pixel that no bevel edge covers) is filled now: while
+    // anything is pending, every later draw has to check against it.
+    const auto pixels = static_cast<std::int64_t>(r.Right - r.Left) * (r.Bottom - r.Top);
+    if (count < kMaxPending && pixels > kSmallPending)
       next[count++] = r;
     else
-      FillPending(r);  // out of places: fill it now
+      FillPending(r);
   };
   for (int i = 0; i < pending_count_; ++i) {
     const TRect p = pending_[i];

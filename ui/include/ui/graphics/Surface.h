@@ -65,6 +65,7 @@ class TSurface {
 
  private:
   static constexpr int kMaxPending = 8;
+  static constexpr int kSmallPending = 16;  // pixels; a pending rectangle this small is filled
 
   void Settle() const {
     if (pending_count_ != 0) SettleSlow();
