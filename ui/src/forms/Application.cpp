@@ -15,6 +15,11 @@ TApplication::TFormLoader& Loader() {
   return loader;
 }
 
+TWindowSystem*& InstalledWindowSystem() {
+  static TWindowSystem* system = nullptr;
+  return system;
+}
+
 std::string ProgramName() {
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -27,6 +32,34 @@ TApplication::TApplication() : TComponent(nullptr), title_(ProgramName()) {}
 
 void TApplication::SetFormLoader(TFormLoader loader) {
   Loader() = std::move(loader);
+}
+
+void TApplication::SetWindowSystem(TWindowSystem* system) {
+  InstalledWindowSystem() = system;
+}
+
+TWindowSystem* TApplication::WindowSystem() {
+  return InstalledWindowSystem();
+}
+
+void TApplication::Run() {
+  struct Again {
+    bool& terminated;
+    ~Again() { terminated = false; }
+  } again{terminated_};
+  if (main_form_ == nullptr) return;
+  TWindowSystem* system = WindowSystem();
+  if (system == nullptr)
+    throw rtl::EInvalidOperation("No window system to show the main form " + main_form_->Name());
+  if (!terminated_) system->RunMessageLoop(*this, *main_form_);
+  // The loop is over: nothing is handled while the forms go (each frees its controls first).
+  main_form_ = nullptr;
+  DestroyComponents();
+}
+
+void TApplication::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == main_form_) main_form_ = nullptr;
 }
 
 void TApplication::FormConstructed(TForm& form, const std::function<void()>& undo) {

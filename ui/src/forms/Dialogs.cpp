@@ -23,7 +23,7 @@ const char* TypeCaption(TMsgDlgType type) {
 }
 
 int WriteToStderr(const TMessageBox& box) {
-  const std::string caption = box.caption.empty() ? TypeCaption(box.type) : box.caption;
+  const std::string caption = MessageBoxCaption(box);
   std::fprintf(stderr, "[%s] %s\n", caption.c_str(), box.text.c_str());
   return mrOk;
 }
@@ -34,6 +34,10 @@ TMessageBoxHook& Hook() {
 }
 
 }  // namespace
+
+std::string MessageBoxCaption(const TMessageBox& box) {
+  return box.caption.empty() ? TypeCaption(box.type) : box.caption;
+}
 
 TMessageBoxHook SetMessageBoxHook(TMessageBoxHook hook) {
   if (!hook) hook = WriteToStderr;

@@ -29,6 +29,10 @@ int TForm::ClientHeight() const {
   return std::max(0, Height() - kFrameHeight);
 }
 
+void TForm::SurfaceChanged(const TRect& area) {
+  if (TWindowSystem* system = TApplication::WindowSystem()) system->SurfaceChanged(*this, area);
+}
+
 int TForm::ScreenPixelsPerInch() {
   return TFont::kPixelsPerInch;
 }

@@ -1,18 +1,35 @@
 // TApplication: the program's application object. It creates forms (the first becomes the
-// main form), owns them, and reports exceptions that leave event handlers in an error box.
-// The message loop arrives with the window system.
+// main form), owns them, runs the message loop of a window system and reports exceptions that
+// leave event handlers in an error box.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <new>
+#include <span>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "ui/core/Component.h"
 #include "ui/forms/Form.h"
 
 namespace ui {
+
+class TApplication;
+
+// What Run needs from a window system. The class library knows none itself: the platform layer
+// (ui_platform) installs one with TApplication::SetWindowSystem.
+class TWindowSystem {
+ public:
+  virtual ~TWindowSystem() = default;
+  // Shows `main_form` in a window and handles messages and timers on the calling thread until
+  // that window is closed or `application` is terminated.
+  virtual void RunMessageLoop(TApplication& application, TForm& main_form) = 0;
+  // Pixels of the form's surface changed outside a repaint (TWinControl::SurfaceChanged).
+  virtual void SurfaceChanged(TForm& form, const TRect& area) = 0;
+};
 
 class TApplication : public TComponent {
  public:
@@ -25,6 +42,9 @@ class TApplication : public TComponent {
   const std::string& Title() const { return title_; }
   void SetTitle(const std::string& value) { title_ = value; }
   TForm* MainForm() const { return main_form_; }
+  // The program's icon as an ICO file; the window system puts it on the main window.
+  std::span<const std::uint8_t> Icon() const { return icon_; }
+  void SetIcon(std::span<const std::uint8_t> ico) { icon_.assign(ico.begin(), ico.end()); }
 
   // Creates a form of class T owned by the application. `reference` holds the new object
   // before its constructor runs, as code reached during construction may use it. The form is
@@ -32,6 +52,16 @@ class TApplication : public TComponent {
   // the form is freed, `reference` is null and the exception passes on.
   template <class T>
   void CreateForm(T*& reference);
+
+  // Shows the main form and runs the message loop until its window is closed or Terminate is
+  // called, then frees the forms and everything else the application owns. Returns at once
+  // without a main form; raises EInvalidOperation without a window system. Afterwards
+  // Terminated is false again, so that another main form can be run.
+  void Run();
+  // Ends the message loop once the message or tick being handled is done. Called before Run,
+  // Run shows nothing.
+  void Terminate() { terminated_ = true; }
+  bool Terminated() const { return terminated_; }
 
   // Inside a catch block: shows the exception being handled (ShowException); `sender` is
   // where it was caught.
@@ -44,12 +74,21 @@ class TApplication : public TComponent {
   // CreateForm only constructs.
   using TFormLoader = std::function<void(TForm&)>;
   static void SetFormLoader(TFormLoader loader);
+  // The window system Run uses; not owned (null: none). Installed by the platform layer.
+  static void SetWindowSystem(TWindowSystem* system);
+  static TWindowSystem* WindowSystem();
+
+ protected:
+  // Forgets the main form when it is freed.
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   void FormConstructed(TForm& form, const std::function<void()>& undo);
 
   std::string title_;
   TForm* main_form_ = nullptr;
+  std::vector<std::uint8_t> icon_;
+  bool terminated_ = false;
 };
 
 // The process's application object.

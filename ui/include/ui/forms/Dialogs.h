@@ -29,6 +29,9 @@ struct TMessageBox {
   int help_context = 0;
 };
 
+// The caption a box shows: its own, or its type's.
+std::string MessageBoxCaption(const TMessageBox& box);
+
 // Shows the box and returns when it is closed, with the result.
 using TMessageBoxHook = std::function<int(const TMessageBox&)>;
 

@@ -22,6 +22,9 @@ class TForm : public TWinControl {
 
   int ClientWidth() const override;
   int ClientHeight() const override;
+  // Passes the changed area on to the window showing the form (the application's window
+  // system), if there is one.
+  void SurfaceChanged(const TRect& area) override;
 
   // The screen resolution and the height of "0" in the form's font when it was designed.
   int PixelsPerInch() const { return pixels_per_inch_; }
