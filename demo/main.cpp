@@ -1,13 +1,20 @@
-// The demonstration without a window: loads Form1 from the description it carries, delivers a
-// few timer ticks and prints what the three graphs hold.
+// The demonstration program: a window with the tile strip and the three graphs, fed by the
+// form's timer until the window is closed.
+//
+//   vantrel-demo              the window (needs a display)
+//   vantrel-demo --headless   no window: five timer ticks, then what the graphs hold
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <memory>
 
 #include "MainForm.h"
 #include "MainFormRegistration.h"
+#include "Resources.h"
 #include "ctl/Vantrel.h"
 #include "ui/forms/Application.h"
 #include "ui/forms/Timer.h"
+#include "ui/platform/Display.h"
 
 namespace {
 
@@ -20,19 +27,8 @@ void PrintNewest(const char* name, const ctl::TVantrel& g, int n) {
   std::printf("\n");
 }
 
-}  // namespace
-
-int main() {
-  RegisterDemoClasses();
-  ui::Application().Initialize();
-  try {
-    ui::Application().CreateForm(Form1);
-  } catch (const std::exception& e) {
-    // A form that cannot be built from its description ends the program, once reported.
-    ui::Application().ShowException(e);
-    return 1;
-  }
-
+// The form after a few ticks delivered by hand, printed: the program's check without a window.
+void PrintTicks() {
   constexpr int kTicks = 5;
   for (int i = 0; i < kTicks; ++i) Form1->Timer1->Tick();
 
@@ -48,6 +44,49 @@ int main() {
               static_cast<long long>(Form1->Vantrel3->Value(10)),
               static_cast<long long>(Form1->Vantrel3->Value(20)));
   std::printf("counter: %d\n", Form1->Counter());
-  delete Form1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool headless = argc == 2 && std::strcmp(argv[1], "--headless") == 0;
+  if (argc > 1 && !headless) {
+    std::fprintf(stderr, "usage: vantrel-demo [--headless]\n");
+    return 2;
+  }
+  RegisterDemoClasses();
+
+  std::unique_ptr<ui::TDisplay> display;
+  if (!headless) {
+    try {
+      display = std::make_unique<ui::TDisplay>();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "vantrel-demo: %s\n", e.what());
+      std::fprintf(stderr, "vantrel-demo: the window needs a display; --headless runs without\n");
+      return 1;
+    }
+  }
+
+  ui::Application().Initialize();
+  ui::Application().SetIcon(MainIconResource());
+  try {
+    ui::Application().CreateForm(Form1);
+  } catch (const std::exception& e) {
+    // A form that cannot be built from its description ends the program, once reported.
+    ui::Application().ShowException(e);
+    return 1;
+  }
+
+  if (headless) {
+    PrintTicks();
+    delete Form1;
+    return 0;
+  }
+  try {
+    ui::Application().Run();
+  } catch (const std::exception& e) {
+    ui::Application().ShowException(e);  // no window could be made for the form
+    return 1;
+  }
   return 0;
 }
