@@ -1,0 +1,121 @@
+#include "PrivateX.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace platform_test {
+namespace {
+
+constexpr int kStartMilliseconds = 15000;
+
+struct Server {
+  pid_t pid = -1;
+  std::string display;
+  ~Server() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+};
+
+Server& TheServer() {
+  static Server server;
+  return server;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+extern "C" void WatchdogFired(int) {
+  static const char message[] = "window test: no progress for too long, giving up\n";
+  (void)!write(STDERR_FILENO, message, sizeof message - 1);
+  _exit(3);
+}
+
+}  // namespace
+
+::testing::AssertionResult StartPrivateX() {
+  Server& server = TheServer();
+  if (server.pid > 0) return ::testing::AssertionSuccess();
+
+  char log_path[] = "/tmp/vantrel-xvfb-XXXXXX";
+  const int log = mkstemp(log_path);
+  int number_pipe[2];
+  if (log < 0 || pipe(number_pipe) != 0)
+    return ::testing::AssertionFailure() << "cannot set up for Xvfb: " << std::strerror(errno);
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid < 0) return ::testing::AssertionFailure() << "fork: " << std::strerror(errno);
+  if (pid == 0) {
+    // The server goes when the test program goes, however it ends.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(1);
+    close(number_pipe[0]);
+    dup2(log, STDOUT_FILENO);
+    dup2(log, STDERR_FILENO);
+    const std::string fd = std::to_string(number_pipe[1]);
+    // -noreset: a server that resets when its last client goes refuses the next one for a
+    // moment, and the tests open and close the display one after another.
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+           "tcp", "-noreset", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(number_pipe[1]);
+  close(log);
+
+  // The server writes its display number once it listens.
+  std::string number;
+  pollfd wait{number_pipe[0], POLLIN, 0};
+  while (number.find('\n') == std::string::npos && poll(&wait, 1, kStartMilliseconds) > 0) {
+    char buf[16];
+    const ssize_t n = read(number_pipe[0], buf, sizeof buf);
+    if (n <= 0) break;
+    number.append(buf, static_cast<std::size_t>(n));
+  }
+  close(number_pipe[0]);
+  if (number.find('\n') == std::string::npos) {
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const std::string output = ReadAll(log_path);
+    unlink(log_path);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
+      return ::testing::AssertionFailure()
+             << "Xvfb is not installed (no Xvfb on PATH). The window tests need it: install the "
+                "Debian package xvfb (scripts/common.sh lists it).";
+    return ::testing::AssertionFailure() << "Xvfb did not start; it said:\n" << output;
+  }
+  unlink(log_path);
+  server.pid = pid;
+  server.display = ":" + number.substr(0, number.find('\n'));
+  setenv("DISPLAY", server.display.c_str(), 1);
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  return ::testing::AssertionSuccess();
+}
+
+std::string PrivateDisplay() {
+  return TheServer().display;
+}
+
+void Watchdog(unsigned seconds) {
+  signal(SIGALRM, WatchdogFired);
+  alarm(seconds);
+}
+
+}  // namespace platform_test
