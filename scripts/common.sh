@@ -10,7 +10,7 @@ BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfreetype-dev libfontconfig-dev libpng-dev libsdl2-dev libcairo2-dev
+  libfreetype-dev libfontconfig-dev libpng-dev libsdl2-dev libx11-dev libcairo2-dev
   fonts-liberation xfonts-base xvfb xauth
 )
 
