@@ -69,6 +69,10 @@ class TDisplay::TSystem : public TWindowSystem {
             "Cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set");
       SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+    // The window surface goes straight to the window system (shared memory on X11) instead of
+    // through an OpenGL texture: for a small window updated in small parts that is far cheaper,
+    // above all where OpenGL is rendered in software.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw rtl::EOutOfResources(OpenFailure());
     Live = true;
     previous_hook_ = SetMessageBoxHook([this](const TMessageBox& box) { return ShowBox(box); });
