@@ -194,6 +194,23 @@ TEST_F(PlainWindowTest, ClosingTheWindowEndsRunThenFreesTheFormWithNoTickOnTheWa
   EXPECT_EQ(display->MainWindowId(), 0u);
 }
 
+TEST_F(PlainWindowTest, AHandlerThatFreesTheMainFormEndsTheLoop) {
+  FreeLog log;
+  auto* form = CreatePlainForm<LoggedForm>();
+  form->log = &log;
+  // Owned by the application, so that it outlives the form it frees.
+  auto* timer = new ui::TTimer(&ui::Application());
+  timer->SetInterval(10);
+  int ticks = 0;
+  timer->SetOnTimer([&](ui::TObject*) {
+    if (++ticks == 3) delete form;
+  });
+  ui::Application().Run();
+  EXPECT_EQ(ticks, 3);
+  EXPECT_EQ(log.freed, std::vector<std::string>{"form"});
+  EXPECT_EQ(ui::Application().ComponentCount(), 0);
+}
+
 TEST_F(PlainWindowTest, TerminateBeforeRunShowsNothingAndFreesTheForm) {
   FreeLog log;
   CreatePlainForm<LoggedForm>()->log = &log;

@@ -18,6 +18,15 @@ namespace {
 constexpr int kBorder = TForm::kFrameWidth / 2;
 constexpr int kClientTop = TForm::kFrameHeight - kBorder;
 
+// Window systems take 16-bit coordinates and sizes (X11 among them); a form loaded with wild
+// bounds still gets a window.
+constexpr int kMaxSize = 16384;
+constexpr int kMaxPosition = 16384;
+
+int Clamped(std::int64_t value, int low, int high) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, low, high));
+}
+
 // More separate areas than this are shown as the one rectangle around them.
 constexpr std::size_t kMaxDirty = 8;
 
@@ -48,9 +57,11 @@ void SetIcon(SDL_Window* window, std::span<const std::uint8_t> ico) {
 
 TFormWindow::TFormWindow(TForm& form, std::span<const std::uint8_t> icon)
     : TComponent(nullptr), form_(&form), title_(form.Caption()) {
-  window_ = SDL_CreateWindow(title_.c_str(), form.Left() + kBorder, form.Top() + kClientTop,
-                             std::max(1, form.ClientWidth()), std::max(1, form.ClientHeight()),
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  window_ = SDL_CreateWindow(
+      title_.c_str(), Clamped(std::int64_t{form.Left()} + kBorder, -kMaxPosition, kMaxPosition),
+      Clamped(std::int64_t{form.Top()} + kClientTop, -kMaxPosition, kMaxPosition),
+      Clamped(form.ClientWidth(), 1, kMaxSize), Clamped(form.ClientHeight(), 1, kMaxSize),
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window_ == nullptr)
     throw rtl::EOutOfResources(std::string("Cannot create a window: ") + SDL_GetError());
   SetIcon(window_, icon);
