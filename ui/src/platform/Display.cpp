@@ -17,22 +17,22 @@
 namespace ui {
 namespace {
 
-bool Live = false;  // one display at a time: SDL's video subsystem is process-wide
+bool display_open = false;  // one display at a time: SDL's video subsystem is process-wide
 
 bool IsSet(const char* variable) {
   const char* value = std::getenv(variable);
   return value != nullptr && *value != '\0';
 }
 
-// The video drivers that put windows on a desktop, as far as the environment names one. SDL
-// alone would settle for an off-screen driver when there is none, and the program would run
-// unseen. An SDL_VIDEODRIVER of the user's choice is taken as it is.
 std::string OpenFailure() {
   std::string message = "Cannot open the display";
   if (IsSet("DISPLAY")) message += std::string(" ") + std::getenv("DISPLAY");
   return message + ": " + SDL_GetError();
 }
 
+// The video drivers that put windows on a desktop, as far as the environment names one. SDL
+// alone would settle for an off-screen driver when there is none, and the program would run
+// unseen. An SDL_VIDEODRIVER of the user's choice is taken as it is.
 std::string DesktopDrivers() {
   std::string drivers;
   if (IsSet("DISPLAY")) drivers = "x11";
@@ -59,9 +59,7 @@ Uint32 BoxFlags(TMsgDlgType type) {
 class TDisplay::TSystem : public TWindowSystem {
  public:
   TSystem() {
-    if (Live) throw rtl::EInvalidOperation("A display is already open");
-    // The loop handles a Ctrl+C in the terminal as closing the window (SDL's default): the
-    // program then ends as it does when the window is closed.
+    if (display_open) throw rtl::EInvalidOperation("A display is already open");
     if (!IsSet("SDL_VIDEODRIVER")) {
       const std::string drivers = DesktopDrivers();
       if (drivers.empty())
@@ -73,8 +71,10 @@ class TDisplay::TSystem : public TWindowSystem {
     // through an OpenGL texture: for a small window updated in small parts that is far cheaper,
     // above all where OpenGL is rendered in software.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SDL turns SIGINT and SIGTERM into a quit event, which the loop takes as closing the
+    // window: the program then ends as it does when the window is closed.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw rtl::EOutOfResources(OpenFailure());
-    Live = true;
+    display_open = true;
     previous_hook_ = SetMessageBoxHook([this](const TMessageBox& box) { return ShowBox(box); });
     TApplication::SetWindowSystem(this);
   }
@@ -84,24 +84,24 @@ class TDisplay::TSystem : public TWindowSystem {
     SetMessageBoxHook(previous_hook_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
-    Live = false;
+    display_open = false;
   }
 
   std::uint32_t MainWindowId() const { return window_ != nullptr ? window_->Id() : 0; }
 
   void RunMessageLoop(TApplication& application, TForm& main_form) override {
-    TFormWindow window(main_form, application.Icon());
-    TTimerSchedule timers(application);
-    window_ = &window;
+    // Runs last, once the window is gone: events left for it (and the quit that ended the
+    // loop) are not meant for a later loop.
     struct Done {
       TFormWindow*& window;
       ~Done() {
         window = nullptr;
-        // Events left for the window that is gone (and the quit that ended the loop) are not
-        // meant for a later loop.
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
       }
     } done{window_};
+    TFormWindow window(main_form, application.Icon());
+    TTimerSchedule timers(application);
+    window_ = &window;
     auto over = [&] { return application.Terminated() || window.Closed(); };
     while (!over()) {
       Guarded(application, [&] { window.Present(); });
