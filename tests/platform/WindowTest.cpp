@@ -194,6 +194,28 @@ TEST_F(PlainWindowTest, ClosingTheWindowEndsRunThenFreesTheFormWithNoTickOnTheWa
   EXPECT_EQ(display->MainWindowId(), 0u);
 }
 
+// A request that names a window the server no longer has (SDL can send one while a window
+// closes) gets an error reply; the program must not end over it.
+TEST_F(PlainWindowTest, AnErrorAboutAGoneWindowDoesNotEndTheProgram) {
+  CreatePlainForm<ui::TForm>();
+  bool asked = false;
+  RunSteps([&](int) {
+    const XWindow window = MainWindow();
+    if (window.display == nullptr) return true;
+    ::Window gone = XCreateSimpleWindow(window.display, window.window, 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(window.display, gone);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = gone;
+    event.xclient.format = 32;
+    XSendEvent(window.display, gone, False, NoEventMask, &event);
+    XSync(window.display, False);  // the error arrives here, and is passed over
+    asked = true;
+    return false;
+  });
+  EXPECT_TRUE(asked);
+}
+
 TEST_F(PlainWindowTest, AHandlerThatFreesTheMainFormEndsTheLoop) {
   FreeLog log;
   auto* form = CreatePlainForm<LoggedForm>();
@@ -226,18 +248,25 @@ TEST_F(PlainWindowTest, TimerTicksArriveAtTheirInterval) {
   auto* timer = new ui::TTimer(form);
   timer->SetInterval(kInterval);
   std::vector<Clock::time_point> at;
+  const Clock::time_point armed = Clock::now();
   timer->SetOnTimer([&](ui::TObject*) {
     at.push_back(Clock::now());
     if (static_cast<int>(at.size()) == kTicks) ui::Application().Terminate();
   });
   RunSteps([](int) { return true; });
   ASSERT_EQ(static_cast<int>(at.size()), kTicks);
+  // Never early: the k-th tick is due k intervals after the timer was armed at the soonest (the
+  // loop's clock counts whole milliseconds). A busy machine may hand any tick over late, which
+  // shortens the gap to the next one, so single gaps say nothing about earliness.
+  for (int k = 0; k < kTicks; ++k) {
+    const double since = std::chrono::duration<double, std::milli>(at[k] - armed).count();
+    EXPECT_GE(since, (k + 1) * kInterval - 2) << "tick " << k + 1;
+  }
+  // And not far late on the whole.
   std::vector<double> gaps;
   for (std::size_t i = 1; i < at.size(); ++i)
     gaps.push_back(std::chrono::duration<double, std::milli>(at[i] - at[i - 1]).count());
   std::sort(gaps.begin(), gaps.end());
-  // Never early (the loop's clock counts whole milliseconds), and not far late on the whole.
-  EXPECT_GE(gaps.front(), kInterval - 2);
   EXPECT_LE(gaps[gaps.size() / 2], 3 * kInterval);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/platform/Display.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <cstdlib>
 #include <limits>
@@ -54,6 +55,17 @@ Uint32 BoxFlags(TMsgDlgType type) {
   return SDL_MESSAGEBOX_INFORMATION;
 }
 
+// SDL wakes its own wait with an event sent to the window over a second connection; the server
+// may take that request after the window is gone, and Xlib's default handler ends the process
+// for the BadWindow it answers. A window that no longer exists is not worth dying for: such
+// errors are passed over, every other goes to the handler that was there before.
+XErrorHandler previous_x_handler = nullptr;
+
+int PassOverGoneWindows(::Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow) return 0;
+  return previous_x_handler != nullptr ? previous_x_handler(display, error) : 0;
+}
+
 }  // namespace
 
 class TDisplay::TSystem : public TWindowSystem {
@@ -71,9 +83,15 @@ class TDisplay::TSystem : public TWindowSystem {
     // through an OpenGL texture: for a small window updated in small parts that is far cheaper,
     // above all where OpenGL is rendered in software.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Installed before SDL opens its connections: SDL puts back the handler it found when it
+    // closes them, which is when a late error is read.
+    previous_x_handler = XSetErrorHandler(PassOverGoneWindows);
     // SDL turns SIGINT and SIGTERM into a quit event, which the loop takes as closing the
     // window: the program then ends as it does when the window is closed.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw rtl::EOutOfResources(OpenFailure());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      XSetErrorHandler(previous_x_handler);
+      throw rtl::EOutOfResources(OpenFailure());
+    }
     display_open = true;
     previous_hook_ = SetMessageBoxHook([this](const TMessageBox& box) { return ShowBox(box); });
     TApplication::SetWindowSystem(this);
@@ -84,6 +102,7 @@ class TDisplay::TSystem : public TWindowSystem {
     SetMessageBoxHook(previous_hook_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
+    XSetErrorHandler(previous_x_handler);
     display_open = false;
   }
 
