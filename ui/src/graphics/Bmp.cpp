@@ -5,6 +5,7 @@
 
 #include "rtl/Exceptions.h"
 #include "ui/graphics/Bitmap.h"
+#include "ui/graphics/LittleEndian.h"
 
 namespace ui {
 
@@ -18,16 +19,9 @@ std::string N(std::int64_t v) {
   return std::to_string(v);
 }
 
-// Little-endian reads; callers have checked that the bytes exist.
-std::uint32_t U16(std::span<const std::uint8_t> f, std::size_t at) {
-  return static_cast<std::uint32_t>(f[at]) | static_cast<std::uint32_t>(f[at + 1]) << 8;
-}
-std::uint32_t U32(std::span<const std::uint8_t> f, std::size_t at) {
-  return U16(f, at) | U16(f, at + 2) << 16;
-}
-std::int32_t I32(std::span<const std::uint8_t> f, std::size_t at) {
-  return static_cast<std::int32_t>(U32(f, at));
-}
+using little_endian::I32;
+using little_endian::U16;
+using little_endian::U32;
 
 constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3;
 constexpr std::size_t kFileHeader = 14;

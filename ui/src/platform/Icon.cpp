@@ -4,6 +4,7 @@
 #include <string>
 
 #include "rtl/Exceptions.h"
+#include "ui/graphics/LittleEndian.h"
 
 namespace ui {
 namespace {
@@ -12,16 +13,9 @@ namespace {
   throw rtl::EInvalidGraphic("Icon image is not valid: " + what);
 }
 
-// Little-endian reads; callers have checked that the bytes exist.
-std::uint32_t U16(std::span<const std::uint8_t> f, std::size_t at) {
-  return static_cast<std::uint32_t>(f[at]) | static_cast<std::uint32_t>(f[at + 1]) << 8;
-}
-std::uint32_t U32(std::span<const std::uint8_t> f, std::size_t at) {
-  return U16(f, at) | U16(f, at + 2) << 16;
-}
-std::int32_t I32(std::span<const std::uint8_t> f, std::size_t at) {
-  return static_cast<std::int32_t>(U32(f, at));
-}
+using little_endian::I32;
+using little_endian::U16;
+using little_endian::U32;
 
 constexpr std::size_t kDirectory = 6;
 constexpr std::size_t kEntry = 16;
