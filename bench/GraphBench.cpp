@@ -6,12 +6,14 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -176,21 +178,80 @@ void BM_Floor(benchmark::State& state, Scene scene) {
   state.SetLabel(scene.Name());
 }
 
+// ---- the same passes by hand -----------------------------------------------------------------
+
+// A copy through the C library, as our bitmaps copy: where the compiler can bound the size it
+// would otherwise put a string move in place, which is far slower for rows of a few hundred
+// bytes.
+[[gnu::noinline]] void CopyRow(std::uint32_t* to, const std::uint32_t* from, std::size_t n) {
+  std::memcpy(to, from, n * 4);
+}
+
+// What the composition costs without any library: the tile rows copied into a fresh buffer,
+// the bevel's four edges, each bar stored pixel by pixel down its column, the line, and the
+// buffer copied row by row into the form; no caption. Every pass a composition must make, and
+// nothing else: a second, truer floor.
+void BM_Bare(benchmark::State& state, Scene scene) {
+  const int w = scene.width, h = scene.height, fw = scene.FormWidth();
+  std::vector<std::uint32_t> tile(100 * 100), form(std::size_t(fw) * scene.FormHeight());
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) tile[y * 100 + x] = bench::TilePixel(x, y);
+  // Allocated once and never filled, as our bitmaps reuse their released blocks.
+  std::vector<std::uint32_t> bitmap(std::size_t(w) * h);
+  for (auto _ : state) {
+    std::uint32_t* b = bitmap.data();
+    for (int y = 0; y < h; ++y) {
+      const std::uint32_t* t = tile.data() + ((y + scene.top) % 100) * 100;
+      for (int x = 0; x < w;) {  // tiles at multiples of 100 on the form
+        const int tx = (x + scene.left) % 100, n = std::min(100 - tx, w - x);
+        CopyRow(b + std::size_t(y) * w + x, t + tx, std::size_t(n));
+        x += n;
+      }
+    }
+    for (int y = 0; y < h; ++y)
+      b[std::size_t(y) * w] = 0xFFFFFF, b[std::size_t(y) * w + w - 1] = 0x808080;
+    for (int x = 0; x < w; ++x) b[x] = 0xFFFFFF, b[std::size_t(h - 1) * w + x] = 0x808080;
+    int x = 1;
+    for (int i = 0; i < scene.bars; ++i, x += 3) {
+      const int r = scene.rows[i];
+      const int lo = r > bench::kZeroLine ? bench::kZeroLine : r + 1;
+      const int hi = r > bench::kZeroLine ? r : bench::kZeroLine + 1;
+      for (int y = lo; y < hi; ++y) b[std::size_t(y) * w + x] = 0xFF0000;
+    }
+    for (int i = 0; i < w; ++i) b[std::size_t(bench::kLineRow) * w + i] = 0;
+    for (int y = 0; y < h; ++y)
+      CopyRow(form.data() + std::size_t(y + scene.top) * fw + scene.left, b + std::size_t(y) * w,
+              std::size_t(w));
+    benchmark::DoNotOptimize(form.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel(scene.Name());
+}
+
 BENCHMARK_CAPTURE(BM_Canvas, small, bench::Small());
 BENCHMARK_CAPTURE(BM_Cairo, small, bench::Small());
 BENCHMARK_CAPTURE(BM_Floor, small, bench::Small());
+BENCHMARK_CAPTURE(BM_Bare, small, bench::Small());
 BENCHMARK_CAPTURE(BM_Canvas, wide, bench::Wide());
 BENCHMARK_CAPTURE(BM_Cairo, wide, bench::Wide());
 BENCHMARK_CAPTURE(BM_Floor, wide, bench::Wide());
+BENCHMARK_CAPTURE(BM_Bare, wide, bench::Wide());
 
 // Prints as usual, then the two ratios per scene.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    // With repetitions the median stands for the benchmark (and is all there is with
+    // --benchmark_report_aggregates_only); otherwise its one run.
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (!median && run.run_type != Run::RT_Iteration) continue;
+      const std::string name = BaseName(run.run_name.str());
+      if (median || !medians_.count(name)) times_[name] = run.GetAdjustedRealTime();
+      if (median) medians_.insert(name);
+    }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
@@ -201,13 +262,23 @@ class RatioReporter : public benchmark::ConsoleReporter {
       };
       const double canvas = get("BM_Canvas"), cairo = get("BM_Cairo"), floor = get("BM_Floor");
       if (canvas <= 0 || cairo <= 0 || floor <= 0) continue;
-      std::printf("%-5s canvas/floor %.2f (target <= 1.5), cairo/canvas %.1f (target >= 8)\n",
-                  scene, canvas / floor, cairo / canvas);
+      std::printf("%-5s canvas/floor %.2f (target <= 1.5), cairo/canvas %.1f (target >= 8)", scene,
+                  canvas / floor, cairo / canvas);
+      if (const double bare = get("BM_Bare"); bare > 0)
+        std::printf(", bare/floor %.2f, canvas/bare %.2f", bare / floor, canvas / bare);
+      std::printf("\n");
     }
   }
 
  private:
+  // "BM_Canvas/small/repeats:5" and the like, without the repetitions.
+  static std::string BaseName(std::string name) {
+    if (const auto at = name.find("/repeats:"); at != std::string::npos) name.erase(at);
+    return name;
+  }
+
   std::map<std::string, double> times_;
+  std::set<std::string> medians_;
 };
 
 }  // namespace
