@@ -83,6 +83,32 @@ TEST_F(TimerScheduleTest, ANewIntervalOrARestartCountsFromWhenItIsSeen) {
   EXPECT_EQ(schedule.WaitTime(500), 30u);
 }
 
+// Stopped and started again within its own tick, or given its handler anew, a timer counts its
+// next interval from when the loop sees that, not from its old beat.
+TEST_F(TimerScheduleTest, ARestartWithinATickCountsFromWhenItIsSeen) {
+  ui::TTimer* a = AddTimer("a", 100);
+  a->SetOnTimer([&](ui::TObject*) {
+    log.push_back("a");
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+  });
+  schedule.Refresh(0);
+  EXPECT_EQ(schedule.DeliverDue(100), 1);
+  schedule.Refresh(140);
+  EXPECT_EQ(schedule.WaitTime(140), 100u) << "due at 240, not at 200";
+
+  ui::TTimer* b = AddTimer("b", 50);
+  schedule.Refresh(200);
+  b->SetInterval(50);  // the same interval: no restart
+  schedule.Refresh(220);
+  EXPECT_EQ(schedule.WaitTime(220), 20u);
+  b->SetOnTimer([](ui::TObject*) {});
+  schedule.Refresh(230);
+  EXPECT_EQ(schedule.WaitTime(230), 10u) << "a at 240";
+  EXPECT_EQ(schedule.DeliverDue(240), 1);
+  EXPECT_EQ(schedule.WaitTime(240), 40u) << "b restarted at 230, due at 280";
+}
+
 TEST_F(TimerScheduleTest, ATickThatFreesOrStopsAnotherDueTimerSkipsIt) {
   ui::TTimer* first = AddTimer("first", 10);
   ui::TTimer* freed = AddTimer("freed", 10);

@@ -10,13 +10,18 @@ TTimer::TTimer(TComponent* owner) : TComponent(owner) {}
 TTimer::~TTimer() = default;
 
 void TTimer::SetEnabled(bool value) {
+  if (value == enabled_) return;
   enabled_ = value;
+  ++starts_;
 }
 void TTimer::SetInterval(std::uint32_t value) {
+  if (value == interval_) return;
   interval_ = value;
+  ++starts_;
 }
 void TTimer::SetOnTimer(TNotifyEvent handler) {
   on_timer_ = std::move(handler);
+  ++starts_;
 }
 
 void TTimer::Tick() {

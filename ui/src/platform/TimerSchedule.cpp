@@ -38,10 +38,10 @@ void TTimerSchedule::Refresh(std::uint64_t now) {
   entries.reserve(running.size());
   for (TTimer* timer : running) {
     const TEntry* known = Find(timer);
-    if (known != nullptr && known->interval == timer->Interval()) {
+    if (known != nullptr && known->starts == timer->Starts()) {
       entries.push_back(*known);
     } else {
-      entries.push_back(TEntry{timer, timer->Interval(), now + timer->Interval()});
+      entries.push_back(TEntry{timer, timer->Starts(), now + timer->Interval()});
       if (known == nullptr) FreeNotification(timer);
     }
   }
@@ -71,8 +71,8 @@ int TTimerSchedule::DeliverDue(std::uint64_t now) {
     TEntry* entry = Find(timer);
     if (entry == nullptr || !timer->Running() || timer->ComponentState().Contains(csDestroying))
       continue;
-    entry->due += entry->interval;
-    if (entry->due <= now) entry->due = now + entry->interval;
+    entry->due += timer->Interval();
+    if (entry->due <= now) entry->due = now + timer->Interval();
     timer->Tick();
     ++ticks;
   }

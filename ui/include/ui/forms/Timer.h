@@ -23,6 +23,10 @@ class TTimer : public TComponent {
 
   // True while the timer would tick: enabled, nonzero interval and a handler.
   bool Running() const { return enabled_ && interval_ != 0 && static_cast<bool>(on_timer_); }
+  // Grows whenever the timer starts anew: enabled after being disabled, given another interval
+  // or a handler. A message loop counts the next interval from the latest start it sees, also
+  // for a timer stopped and started again within one tick.
+  std::uint32_t Starts() const { return starts_; }
   // Delivers one tick: calls the handler when running. An exception from the handler is
   // reported through the application's exception handler, not passed on.
   void Tick();
@@ -31,6 +35,7 @@ class TTimer : public TComponent {
   bool enabled_ = true;
   std::uint32_t interval_ = 1000;
   TNotifyEvent on_timer_;
+  std::uint32_t starts_ = 0;
 };
 
 }  // namespace ui

@@ -20,8 +20,8 @@ class TTimerSchedule : public TComponent {
   std::string_view ClassName() const override { return "TTimerSchedule"; }
 
   // Looks through the root's tree for running timers (TTimer::Running). One newly running, or
-  // running with another interval than before, is due one interval after `now`; one that
-  // stopped is forgotten. Timers of components being destroyed do not run.
+  // started anew since the last look (TTimer::Starts), is due one interval after `now`; one
+  // that stopped is forgotten. Timers of components being destroyed do not run.
   void Refresh(std::uint64_t now);
   // Milliseconds from `now` until the first timer is due (0 when one is), as of the last
   // Refresh; nothing when no timer runs.
@@ -38,7 +38,7 @@ class TTimerSchedule : public TComponent {
  private:
   struct TEntry {
     TTimer* timer;
-    std::uint32_t interval;
+    std::uint32_t starts;  // TTimer::Starts when it was scheduled
     std::uint64_t due;
   };
   TEntry* Find(const TTimer* timer);
