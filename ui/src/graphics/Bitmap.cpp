@@ -110,18 +110,20 @@ TRect TBitmap::DrawOn(TCanvas& canvas, int x, int y) const {
   }
   const TRect box{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
                   static_cast<int>(bottom)};
-  const auto count = static_cast<std::size_t>(right - left);
-  const std::size_t in_stride = static_cast<std::size_t>(source->Width());
-  const std::size_t out_stride = static_cast<std::size_t>(target->Width());
-  const std::uint32_t* in = source->Data() + static_cast<std::size_t>(top - sy) * in_stride +
-                            static_cast<std::size_t>(left - sx);
+  const int dx = static_cast<int>(-sx), dy = static_cast<int>(-sy);  // target to bitmap
   if (!Transparent()) {
+    // Onto a surface that defers its paints, the copy is one more paint; from a bitmap that
+    // defers, the copy is its list painted straight into the target.
+    if (source == &pixels_ && target->DeferCopy(box, pixels_, dx, dy)) return box;
     target->Cover(box);  // every pixel of the box is replaced
-    std::uint32_t* out = target->RawRow(box.Top) + left;
-    for (std::int64_t row = top; row < bottom; ++row, in += in_stride, out += out_stride)
-      std::memcpy(out, in, count * 4);
+    source->ComposeInto(*target, box, dx, dy);
   } else {
     target->Prepare(box);
+    const auto count = static_cast<std::size_t>(right - left);
+    const std::size_t in_stride = static_cast<std::size_t>(source->Width());
+    const std::size_t out_stride = static_cast<std::size_t>(target->Width());
+    const std::uint32_t* in = source->Data() + static_cast<std::size_t>(top - sy) * in_stride +
+                              static_cast<std::size_t>(left - sx);
     const std::uint32_t key = pixels_.Pixel(0, Height() - 1);
     std::uint32_t* out = target->RawRow(box.Top) + left;
     for (std::int64_t row = top; row < bottom; ++row, in += in_stride, out += out_stride)

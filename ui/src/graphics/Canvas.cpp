@@ -206,10 +206,12 @@ TRect TCanvas::FillArea(i64 left, i64 top, i64 right, i64 bottom, std::uint32_t 
   i64 r = std::min<i64>(right, area_.Right), b = std::min<i64>(bottom, area_.Bottom);
   if (l >= r || t >= b) return TRect{};
   const TRect box = Box(l, t, r, b);
-  // A solid copy replaces every pixel: a pending fill there need not be written first.
-  if (style == bsSolid && mode == pmCopy)
+  // A solid copy replaces every pixel: a pending fill there need not be written first, and a
+  // surface that defers its paints keeps it in its list.
+  if (style == bsSolid && mode == pmCopy) {
+    if (surface_->DeferFill(box, pixel)) return box;
     surface_->Cover(box);
-  else
+  } else
     surface_->Prepare(box);
   for (i64 y = t; y < b; ++y) {
     std::uint32_t* row = surface_->RawRow(static_cast<int>(y));
@@ -387,6 +389,10 @@ void TCanvas::LineTo(int x, int y) {
     const int f = static_cast<int>(fixed);
     const TRect box = vertical ? TRect{f, lo, f + 1, hi} : TRect{lo, f, hi, f + 1};
     const std::uint32_t pixel = PixelOf(pen_.Color());
+    if (surface_->DeferFill(box, pixel)) {
+      Changed(box);
+      return;
+    }
     surface_->Cover(box);
     if (vertical) {
       const std::size_t stride = static_cast<std::size_t>(surface_->Width());
@@ -586,8 +592,11 @@ void TCanvas::SetPixels(int x, int y, TColor color) {
   if (surface_ == nullptr) return;
   const i64 sx = i64{x} + origin_.X, sy = i64{y} + origin_.Y;
   if (sx < area_.Left || sx >= area_.Right || sy < area_.Top || sy >= area_.Bottom) return;
-  surface_->Cover(Box(sx, sy, sx + 1, sy + 1));
-  surface_->RawRow(static_cast<int>(sy))[sx] = PixelOf(color);
+  const TRect box = Box(sx, sy, sx + 1, sy + 1);
+  if (!surface_->DeferFill(box, PixelOf(color))) {
+    surface_->Cover(box);
+    surface_->RawRow(static_cast<int>(sy))[sx] = PixelOf(color);
+  }
   Changed(Box(sx, sy, sx + 1, sy + 1));
 }
 

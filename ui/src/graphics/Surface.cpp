@@ -88,6 +88,41 @@ bool Meets(const TRect& a, const TRect& b) {
   return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
+// `r` moved by (−dx, −dy), cut to `box`; in 64 bits, as a move between two surfaces may leave 32.
+TRect MovedInto(const TRect& r, int dx, int dy, const TRect& box) {
+  const std::int64_t l = std::max<std::int64_t>(std::int64_t{r.Left} - dx, box.Left);
+  const std::int64_t t = std::max<std::int64_t>(std::int64_t{r.Top} - dy, box.Top);
+  const std::int64_t rt = std::min<std::int64_t>(std::int64_t{r.Right} - dx, box.Right);
+  const std::int64_t b = std::min<std::int64_t>(std::int64_t{r.Bottom} - dy, box.Bottom);
+  if (l >= rt || t >= b) return TRect{};
+  return TRect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(rt), static_cast<int>(b)};
+}
+
+// Fills `r` of a block of rows `stride` pixels wide.
+void FillArea(std::uint32_t* pixels, std::size_t stride, const TRect& r, std::uint32_t v) {
+  std::uint32_t* p = pixels + static_cast<std::size_t>(r.Top) * stride + r.Left;
+  const auto n = static_cast<std::size_t>(r.Right - r.Left);
+  if (n == 1) {  // a bar: one pixel per row
+    for (int y = r.Top; y < r.Bottom; ++y, p += stride) *p = v;
+    return;
+  }
+  if (n == stride) {  // whole rows are one block
+    FillPixels(p, n * static_cast<std::size_t>(r.Bottom - r.Top), v);
+    return;
+  }
+  for (int y = r.Top; y < r.Bottom; ++y, p += stride) FillPixels(p, n, v);
+}
+
+// Copies `r` of a block of rows from another, (x, y) taking the source's (x + dx, y + dy).
+void CopyArea(std::uint32_t* pixels, std::size_t stride, const TRect& r, const std::uint32_t* from,
+              std::size_t from_stride, int dx, int dy) {
+  std::uint32_t* p = pixels + static_cast<std::size_t>(r.Top) * stride + r.Left;
+  const std::uint32_t* q = from + static_cast<std::size_t>(r.Top + dy) * from_stride +
+                           static_cast<std::size_t>(r.Left + dx);
+  const auto n = static_cast<std::size_t>(r.Right - r.Left) * 4;
+  for (int y = r.Top; y < r.Bottom; ++y, p += stride, q += from_stride) std::memcpy(p, q, n);
+}
+
 }  // namespace
 
 TSurface::TSurface(const TSurface& other) {
@@ -100,10 +135,13 @@ TSurface::TSurface(TSurface&& other) noexcept {
 
 TSurface& TSurface::operator=(const TSurface& other) {
   if (this == &other) return *this;
-  // The copy shares the pending fill instead of writing it: only the drawn pixels are copied.
+  // A list is written before copying; a pending fill is shared instead: only the drawn pixels
+  // are copied.
+  if (!other.paints_.empty()) other.Settle();
   Resize(other.width_, other.height_, other.fill_);
   pending_count_ = other.pending_count_;
   std::copy(other.pending_, other.pending_ + other.pending_count_, pending_);
+  deferring_ = other.deferring_;
   // Pending pixels are copied as they lie too, but nothing reads them before they are filled.
   if (capacity_ != 0) std::memcpy(pixels_, other.pixels_, capacity_ * 4);
   return *this;
@@ -111,7 +149,12 @@ TSurface& TSurface::operator=(const TSurface& other) {
 
 TSurface& TSurface::operator=(TSurface&& other) noexcept {
   if (this == &other) return *this;
+  ReleaseBorrowers();
+  DropPaints();
   Release();
+  // The lists that copy from `other`, or that `other` keeps, name it by its address: written.
+  other.ReleaseBorrowers();
+  if (!other.paints_.empty()) other.Settle();
   width_ = std::exchange(other.width_, 0);
   height_ = std::exchange(other.height_, 0);
   pixels_ = std::exchange(other.pixels_, nullptr);
@@ -119,10 +162,14 @@ TSurface& TSurface::operator=(TSurface&& other) noexcept {
   fill_ = other.fill_;
   pending_count_ = std::exchange(other.pending_count_, 0);
   std::copy(other.pending_, other.pending_ + pending_count_, pending_);
+  deferring_ = std::exchange(other.deferring_, false);
   return *this;
 }
 
 TSurface::~TSurface() {
+  ReleaseBorrowers();
+  DropPaints();
+  GiveSparePaints(paints_);
   Release();
 }
 
@@ -133,6 +180,8 @@ void TSurface::Release() {
 }
 
 void TSurface::Resize(int width, int height, std::uint32_t fill) {
+  ReleaseBorrowers();
+  DropPaints();
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
   const std::size_t n = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
@@ -143,25 +192,32 @@ void TSurface::Resize(int width, int height, std::uint32_t fill) {
   }
   fill_ = fill;
   pending_count_ = 0;
+  deferring_ = n != 0;
   if (n != 0) pending_[pending_count_++] = TRect{0, 0, width_, height_};
 }
 
 void TSurface::FillPending(const TRect& r) const {
-  const auto n = static_cast<std::size_t>(r.Right - r.Left);
-  if (r.Left == 0 && r.Right == width_) {  // whole rows are one block
-    FillPixels(pixels_ + static_cast<std::size_t>(r.Top) * width_, n * (r.Bottom - r.Top), fill_);
-    return;
-  }
-  for (int y = r.Top; y < r.Bottom; ++y)
-    FillPixels(pixels_ + static_cast<std::size_t>(y) * width_ + r.Left, n, fill_);
+  FillArea(pixels_, static_cast<std::size_t>(width_), r, fill_);
 }
 
 void TSurface::SettleSlow() const {
+  const auto stride = static_cast<std::size_t>(width_);
   for (int i = 0; i < pending_count_; ++i) FillPending(pending_[i]);
   pending_count_ = 0;
+  for (const Paint& p : paints_) {
+    if (p.source == nullptr)
+      FillArea(pixels_, stride, p.area, p.pixel);
+    else
+      CopyArea(pixels_, stride, p.area, p.source->pixels_,
+               static_cast<std::size_t>(p.source->width_), p.dx, p.dy);
+  }
+  DropPaints();
 }
 
 void TSurface::PrepareSlow(const TRect& area) {
+  ReleaseBorrowers();
+  if (!paints_.empty()) SettleSlow();
+  deferring_ = false;
   // Pending rectangles that meet the area are filled whole: cheaper than cutting them up, and
   // the pixels they hold around the area are filled sooner rather than later.
   int kept = 0;
@@ -175,6 +231,9 @@ void TSurface::PrepareSlow(const TRect& area) {
 }
 
 void TSurface::CoverSlow(const TRect& area) {
+  ReleaseBorrowers();
+  if (!paints_.empty()) SettleSlow();
+  deferring_ = false;
   // Most drawing lands where the fill is no longer pending (bars over a filled background):
   // leave the set alone then.
   if (std::none_of(pending_, pending_ + pending_count_,
@@ -207,6 +266,141 @@ void TSurface::CoverSlow(const TRect& area) {
   }
   std::copy(next, next + count, pending_);
   pending_count_ = count;
+}
+
+void TSurface::CutPendingDeferred(const TRect& area) {
+  // While deferring, the pending fill is the first paint: what a later paint covers need not be
+  // painted, but every remnant must stay (nothing is written here yet).
+  TRect next[kMaxPending];
+  int count = 0;
+  for (int i = 0; i < pending_count_; ++i) {
+    const TRect p = pending_[i];
+    const int top = std::max(p.Top, area.Top), bottom = std::min(p.Bottom, area.Bottom);
+    const TRect parts[4] = {Meets(p, area) ? TRect{p.Left, p.Top, p.Right, top} : p,
+                            TRect{p.Left, bottom, p.Right, p.Bottom},
+                            TRect{p.Left, top, std::max(p.Left, area.Left), bottom},
+                            TRect{std::min(p.Right, area.Right), top, p.Right, bottom}};
+    for (int k = 0; k < (Meets(p, area) ? 4 : 1); ++k) {
+      if (parts[k].IsEmpty()) continue;
+      if (count == kMaxPending) return;  // too many pieces: leave the set whole
+      next[count++] = parts[k];
+    }
+  }
+  std::copy(next, next + count, pending_);
+  pending_count_ = count;
+}
+
+bool TSurface::DeferPaint(const Paint& paint) {
+  if (paints_.size() >= kMaxPaints) return false;
+  const TRect& a = paint.area;
+  if (Whole(a)) {
+    // Covers everything painted before.
+    DropPaints();
+    pending_count_ = 0;
+  } else if (pending_count_ != 0 && a.Width() * a.Height() >= 64) {
+    CutPendingDeferred(a);
+  }
+  if (paints_.capacity() == 0) TakeSparePaints(paints_);
+  paints_.push_back(paint);
+  return true;
+}
+
+bool TSurface::DeferCopy(const TRect& area, const TSurface& source, int dx, int dy) {
+  if (!deferring_ || &source == this) return false;
+  source.Settle();  // the list below reads its pixels as they are now
+  if (!DeferPaint(Paint{area, &source, 0, dx, dy})) return false;
+  if (std::find(source.borrowers_.begin(), source.borrowers_.end(), this) ==
+      source.borrowers_.end()) {
+    try {
+      source.borrowers_.push_back(this);
+    } catch (...) {
+      paints_.pop_back();
+      throw;
+    }
+  }
+  return true;
+}
+
+void TSurface::ComposeInto(TSurface& target, const TRect& box, int dx, int dy) const {
+  const auto stride = static_cast<std::size_t>(target.width_);
+  if (paints_.empty()) {
+    Settle();
+    CopyArea(target.pixels_, stride, box, pixels_, static_cast<std::size_t>(width_), dx, dy);
+    return;
+  }
+  for (int i = 0; i < pending_count_; ++i) {
+    const TRect r = MovedInto(pending_[i], dx, dy, box);
+    if (!r.IsEmpty()) FillArea(target.pixels_, stride, r, fill_);
+  }
+  // The whole surface lands inside the target (as a graph's picture does): every paint lands
+  // whole, with no cutting.
+  const bool whole = std::int64_t{box.Left} + dx == 0 && std::int64_t{box.Top} + dy == 0 &&
+                     box.Width() == width_ && box.Height() == height_;
+  for (const Paint& p : paints_) {
+    const TRect r =
+        whole ? TRect{p.area.Left - dx, p.area.Top - dy, p.area.Right - dx, p.area.Bottom - dy}
+              : MovedInto(p.area, dx, dy, box);
+    if (r.IsEmpty()) continue;
+    if (p.source != nullptr) {
+      CopyArea(target.pixels_, stride, r, p.source->pixels_,
+               static_cast<std::size_t>(p.source->width_), dx + p.dx, dy + p.dy);
+    } else if (r.Right - r.Left == 1) {  // a bar, the most common paint: one pixel per row
+      std::uint32_t* q = target.pixels_ + static_cast<std::size_t>(r.Top) * stride + r.Left;
+      for (int y = r.Top; y < r.Bottom; ++y, q += stride) *q = p.pixel;
+    } else {
+      FillArea(target.pixels_, stride, r, p.pixel);
+    }
+  }
+}
+
+void TSurface::SettleBorrowers() const {
+  // Each one's settling takes it off the list.
+  const std::vector<const TSurface*> borrowers = borrowers_;
+  for (const TSurface* b : borrowers) b->Settle();
+  borrowers_.clear();
+}
+
+namespace {
+constexpr std::size_t kSpareLists = 4;
+constexpr std::size_t kFirstPaints = 128;  // a graph of a hundred bars needs no growing
+}  // namespace
+
+// One store per thread: a surface is mostly made and dropped on the thread that draws.
+template <typename List>
+static std::vector<List>& SpareLists() {
+  thread_local std::vector<List> spare;
+  return spare;
+}
+
+void TSurface::TakeSparePaints(std::vector<Paint>& into) {
+  auto& spare = SpareLists<std::vector<Paint>>();
+  if (!spare.empty()) {
+    into.swap(spare.back());
+    spare.pop_back();
+  } else {
+    into.reserve(kFirstPaints);
+  }
+}
+
+void TSurface::GiveSparePaints(std::vector<Paint>& from) {
+  if (from.capacity() == 0) return;
+  auto& spare = SpareLists<std::vector<Paint>>();
+  if (spare.size() >= kSpareLists) return;
+  from.clear();
+  // Reserving may fail; the list is then simply freed.
+  try {
+    spare.emplace_back().swap(from);
+  } catch (...) {
+  }
+}
+
+void TSurface::DropPaints() const {
+  for (const Paint& p : paints_) {
+    if (p.source == nullptr) continue;
+    auto& list = p.source->borrowers_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+  paints_.clear();
 }
 
 }  // namespace ui

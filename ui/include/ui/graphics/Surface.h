@@ -2,13 +2,22 @@
 //
 // Sizing a surface fills it lazily: the new pixels are "pending" their fill colour, kept as a
 // few rectangles, until something reads or draws them. Most drawings overwrite their whole
-// bitmap with a background first, so the fill is mostly never written at all. Row, Data and
-// Pixel complete any pending fill first, so every reader sees the filled pixels; drawing code
-// that knows which pixels it touches uses Prepare or Cover and then the raw rows.
+// bitmap with a background first, so the fill is mostly never written at all.
+//
+// A surface that has only been sized and then painted opaquely (solid rectangles, lines and
+// pixels in the copy mode, copies of other surfaces) defers those paints too: it keeps them as a
+// list. An off-screen picture made on every drawing is painted once and copied once; copied
+// elsewhere, its list is painted straight into the target (ComposeInto), so its pixels are
+// written once instead of twice. Anything else (a read, another kind of drawing) writes the list
+// first, so every reader sees the same pixels as if each paint had been written at once.
+//
+// Row, Data and Pixel complete whatever is pending first; drawing code that knows which pixels
+// it touches uses Prepare or Cover and then the raw rows.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "ui/graphics/Types.h"
 
@@ -29,9 +38,9 @@ class TSurface {
   // Sets a new size; every pixel becomes `fill`. Negative sizes count as 0.
   void Resize(int width, int height, std::uint32_t fill = 0xFFFFFF);
 
-  // The pixels, with any pending fill completed.
+  // The pixels, with everything pending completed.
   std::uint32_t* Row(int y) {
-    Settle();
+    Prepare(TRect{0, 0, width_, height_});
     return RawRow(y);
   }
   const std::uint32_t* Row(int y) const {
@@ -39,7 +48,7 @@ class TSurface {
     return RawRow(y);
   }
   std::uint32_t* Data() {
-    Settle();
+    Prepare(TRect{0, 0, width_, height_});
     return pixels_;
   }
   const std::uint32_t* Data() const {
@@ -48,32 +57,83 @@ class TSurface {
   }
   std::uint32_t Pixel(int x, int y) const { return Row(y)[x]; }
 
-  // For drawing code. Prepare completes the pending fill wherever it meets `area` (which is then
+  // For drawing code. Prepare completes what is pending wherever it meets `area` (which is then
   // ready to be read or changed); Cover forgets the pending fill inside `area`, which the caller
   // is about to overwrite wholly. Either way the raw rows are then valid inside `area`.
   void Prepare(const TRect& area) {
-    if (pending_count_ != 0) PrepareSlow(area);
+    if (NeedsCare()) PrepareSlow(area);
   }
   void Cover(const TRect& area) {
-    if (pending_count_ != 0) CoverSlow(area);
+    if (NeedsCare()) CoverSlow(area);
   }
   std::uint32_t* RawRow(int y) { return pixels_ + static_cast<std::size_t>(y) * width_; }
   const std::uint32_t* RawRow(int y) const {
     return pixels_ + static_cast<std::size_t>(y) * width_;
   }
-  bool HasPending() const { return pending_count_ != 0; }
+  bool HasPending() const { return pending_count_ != 0 || !paints_.empty(); }
+
+  // Deferred paints. Each records an opaque paint of `area` (inside the surface) and returns
+  // true, or returns false when this surface no longer defers: the caller then paints itself.
+  // A fill of one pixel value:
+  bool DeferFill(const TRect& area, std::uint32_t pixel) {
+    if (!deferring_) return false;
+    // Mostly a bar or an edge over a background already in the list: room is kept for it. (A
+    // paint over everything, which makes the list before it moot, is seen when the room is full.)
+    if (pending_count_ == 0 && paints_.size() < paints_.capacity()) {
+      paints_.push_back(Paint{area, nullptr, pixel, 0, 0});
+      return true;
+    }
+    return DeferPaint(Paint{area, nullptr, pixel, 0, 0});
+  }
+  // A copy of `source`'s pixels, (x, y) of this surface taking (x + dx, y + dy) of the source.
+  // The source, another surface, must outlive the list or change only after it is written:
+  // changing, resizing or freeing a source writes the lists that borrow from it first.
+  bool DeferCopy(const TRect& area, const TSurface& source, int dx, int dy);
+  // True while paints wait in the list.
+  bool Deferred() const { return !paints_.empty(); }
+  // Writes this surface's pixels into `box` of `target` (already prepared or covered there),
+  // target (x, y) taking this surface's (x + dx, y + dy): from the list, without writing it
+  // here, when paints are deferred.
+  void ComposeInto(TSurface& target, const TRect& box, int dx, int dy) const;
 
  private:
   static constexpr int kMaxPending = 8;
   static constexpr int kSmallPending = 16;  // pixels; a pending rectangle this small is filled
+  static constexpr std::size_t kMaxPaints = 4096;
 
+  struct Paint {
+    TRect area;
+    const TSurface* source;  // nullptr: a fill of `pixel`
+    std::uint32_t pixel;
+    int dx, dy;
+  };
+
+  bool Whole(const TRect& a) const {
+    return a.Left <= 0 && a.Top <= 0 && a.Right >= width_ && a.Bottom >= height_;
+  }
+  bool NeedsCare() const { return pending_count_ != 0 || deferring_ || !borrowers_.empty(); }
   void Settle() const {
-    if (pending_count_ != 0) SettleSlow();
+    if (pending_count_ != 0 || !paints_.empty()) SettleSlow();
+    deferring_ = false;
   }
   void SettleSlow() const;
   void PrepareSlow(const TRect& area);
   void CoverSlow(const TRect& area);
   void FillPending(const TRect& r) const;
+  bool DeferPaint(const Paint& paint);
+  // Cuts `area` out of the pending fill while deferring; leaves the set as it is when the cut
+  // would take more rectangles than it holds.
+  void CutPendingDeferred(const TRect& area);
+  // Before this surface's pixels change: the lists that copy from it are written.
+  void ReleaseBorrowers() const {
+    if (!borrowers_.empty()) SettleBorrowers();
+  }
+  void SettleBorrowers() const;
+  // Forgets the list without writing it.
+  void DropPaints() const;
+  // Lists' storage, kept per thread for the next surface: most lists live for one drawing.
+  static void TakeSparePaints(std::vector<Paint>& into);
+  static void GiveSparePaints(std::vector<Paint>& from);
   void Release();
 
   int width_ = 0;
@@ -82,10 +142,13 @@ class TSurface {
   // and dropped on every drawing reuses the same memory instead of allocating it anew.
   std::uint32_t* pixels_ = nullptr;
   std::size_t capacity_ = 0;  // pixels
-  // Completing a pending fill changes no observable pixel, so it may happen on a const surface.
+  // Completing what is pending changes no observable pixel, so it may happen on a const surface.
   mutable std::uint32_t fill_ = 0xFFFFFF;
   mutable int pending_count_ = 0;
-  mutable TRect pending_[kMaxPending];  // disjoint, inside the surface
+  mutable TRect pending_[kMaxPending];  // disjoint, inside the surface; painted before the list
+  mutable bool deferring_ = false;      // from sizing until the first paint that is not deferred
+  mutable std::vector<Paint> paints_;   // in order
+  mutable std::vector<const TSurface*> borrowers_;  // surfaces whose lists copy from this one
 };
 
 }  // namespace ui

@@ -1,0 +1,286 @@
+// Paints a new surface keeps as a list (solid fills, copies of other surfaces): whatever reads
+// them, whether the surface itself or a target it is composed into, sees what painting each at
+// once would have left; and a surface it copied from may change or go away at any time.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "SurfaceAssert.h"
+#include "ui/graphics/Bitmap.h"
+#include "ui/graphics/Canvas.h"
+#include "ui/graphics/Surface.h"
+
+namespace {
+
+using surface_test::AreaIs;
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kBlue = 0x0000FF;
+
+// What every pixel must read, painted at once.
+struct Model {
+  int w, h;
+  std::vector<std::uint32_t> px;
+  Model(int width, int height, std::uint32_t fill)
+      : w(width), h(height), px(static_cast<std::size_t>(width) * height, fill) {}
+  std::uint32_t& At(int x, int y) { return px[static_cast<std::size_t>(y) * w + x]; }
+};
+
+::testing::AssertionResult Matches(const ui::TSurface& s, Model& m, int dx = 0, int dy = 0) {
+  for (int y = 0; y < m.h; ++y)
+    for (int x = 0; x < m.w; ++x)
+      if (s.Pixel(x + dx, y + dy) != m.At(x, y))
+        return ::testing::AssertionFailure()
+               << "pixel (" << x << ", " << y << ") is " << std::hex << s.Pixel(x + dx, y + dy)
+               << ", expected " << m.At(x, y);
+  return ::testing::AssertionSuccess();
+}
+
+// A source whose every pixel differs, so a copy from the wrong place shows.
+ui::TSurface Numbered(int w, int h) {
+  ui::TSurface s(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) s.Row(y)[x] = 0x100000u + static_cast<std::uint32_t>(y * w + x);
+  return s;
+}
+
+ui::TRect RandomArea(std::mt19937& rng, int w, int h) {
+  const int l = static_cast<int>(rng() % w), t = static_cast<int>(rng() % h);
+  const int r = l + 1 + static_cast<int>(rng() % (w - l));
+  const int b = t + 1 + static_cast<int>(rng() % (h - t));
+  // Whole columns and rows often, as bars and edges are.
+  switch (rng() % 4) {
+    case 0:
+      return ui::TRect{l, t, l + 1, b};
+    case 1:
+      return ui::TRect{l, t, r, t + 1};
+    default:
+      return ui::TRect{l, t, r, b};
+  }
+}
+
+// Random fills and copies, many more than the pending fill's few rectangles and now and then
+// one over everything; then the surface read by itself, or composed into a larger target at an
+// offset, whole or cut by the target's edge. Each agrees with painting at once.
+TEST(DeferredPaint, ListAgreesWithPaintingAtOnceReadOrComposed) {
+  std::mt19937 rng(11);
+  const ui::TSurface source = Numbered(23, 17);
+  for (int round = 0; round < 60; ++round) {
+    const int w = 1 + static_cast<int>(rng() % 30), h = 1 + static_cast<int>(rng() % 20);
+    ui::TSurface s(w, h);
+    Model m(w, h, kWhite);
+    const int ops = static_cast<int>(rng() % 40);
+    for (int op = 0; op < ops; ++op) {
+      ui::TRect a = RandomArea(rng, w, h);
+      if (rng() % 10 == 0) a = ui::TRect{0, 0, w, h};
+      if (rng() % 3 == 0) {
+        // From a place of the source that holds the whole area.
+        a.Right = std::min(a.Right, a.Left + 23);
+        a.Bottom = std::min(a.Bottom, a.Top + 17);
+        const int sx = static_cast<int>(rng() % (24 - (a.Right - a.Left)));
+        const int sy = static_cast<int>(rng() % (18 - (a.Bottom - a.Top)));
+        ASSERT_TRUE(s.DeferCopy(a, source, sx - a.Left, sy - a.Top));
+        for (int y = a.Top; y < a.Bottom; ++y)
+          for (int x = a.Left; x < a.Right; ++x)
+            m.At(x, y) = source.Pixel(x + sx - a.Left, y + sy - a.Top);
+      } else {
+        const std::uint32_t colour = 0x010203u * static_cast<std::uint32_t>(op + 1);
+        ASSERT_TRUE(s.DeferFill(a, colour));
+        for (int y = a.Top; y < a.Bottom; ++y)
+          for (int x = a.Left; x < a.Right; ++x) m.At(x, y) = colour;
+      }
+    }
+    switch (round % 3) {
+      case 0:
+        ASSERT_TRUE(Matches(s, m)) << "round " << round;
+        break;
+      case 1: {  // wholly inside the target
+        ui::TSurface target(w + 6, h + 4, kBlue);
+        const ui::TRect box{3, 2, 3 + w, 2 + h};
+        target.Cover(box);
+        s.ComposeInto(target, box, -3, -2);
+        ASSERT_TRUE(s.Deferred() || ops == 0) << "composing leaves the list as it is";
+        ASSERT_TRUE(Matches(target, m, 3, 2)) << "round " << round;
+        ASSERT_TRUE(AreaIs(target, ui::TRect{0, 0, w + 6, 2}, kBlue));
+        ASSERT_TRUE(Matches(s, m)) << "round " << round << ", read after composing";
+        break;
+      }
+      default: {  // the target's left and top edges cut it
+        ui::TSurface target(w, h, kBlue);
+        const ui::TRect box{0, 0, w - w / 2, h - h / 2};
+        target.Cover(box);
+        s.ComposeInto(target, box, w / 2, h / 2);
+        for (int y = 0; y < box.Bottom; ++y)
+          for (int x = 0; x < box.Right; ++x)
+            ASSERT_EQ(target.Pixel(x, y), m.At(x + w / 2, y + h / 2))
+                << "round " << round << " (" << x << ", " << y << ")";
+      }
+    }
+  }
+}
+
+// A list that copied from a surface keeps what the surface held then, whether the surface is
+// then drawn on, resized, given another's pixels or freed.
+TEST(DeferredPaint, CopiedSourceMayChangeOrGoAwayAfterwards) {
+  enum Change { kDrawnOn, kResized, kAssigned, kMovedFrom, kFreed };
+  for (Change change : {kDrawnOn, kResized, kAssigned, kMovedFrom, kFreed}) {
+    SCOPED_TRACE(change);
+    auto source = std::make_unique<ui::TSurface>(Numbered(8, 8));
+    const std::uint32_t before = source->Pixel(2, 3);
+    ui::TSurface s(8, 8);
+    ASSERT_TRUE(s.DeferCopy(ui::TRect{0, 0, 8, 8}, *source, 0, 0));
+    ui::TSurface elsewhere;
+    switch (change) {
+      case kDrawnOn: {
+        ui::TSurfaceCanvas canvas(*source);
+        canvas.Brush().SetColor(ui::clRed);
+        canvas.FillRect(ui::TRect{0, 0, 8, 8});
+        EXPECT_EQ(source->Pixel(2, 3), kRed);
+        break;
+      }
+      case kResized:
+        source->Resize(8, 8, kRed);
+        break;
+      case kAssigned:
+        *source = ui::TSurface(8, 8, kRed);
+        break;
+      case kMovedFrom:
+        elsewhere = std::move(*source);
+        break;
+      case kFreed:
+        source.reset();
+        break;
+    }
+    EXPECT_EQ(s.Pixel(2, 3), before);
+    ui::TSurface target(8, 8);
+    target.Cover(ui::TRect{0, 0, 8, 8});
+    s.ComposeInto(target, ui::TRect{0, 0, 8, 8}, 0, 0);
+    EXPECT_EQ(target.Pixel(2, 3), before);
+  }
+}
+
+// The other way round: a list freed, moved or written before its source changes leaves nothing
+// behind that the source would later touch.
+TEST(DeferredPaint, ListGoneBeforeItsSourceLeavesNothingBehind) {
+  ui::TSurface source = Numbered(6, 6);
+  {
+    ui::TSurface s(6, 6);
+    ASSERT_TRUE(s.DeferCopy(ui::TRect{0, 0, 3, 3}, source, 0, 0));
+  }
+  ui::TSurface moved;
+  {
+    ui::TSurface s(6, 6);
+    ASSERT_TRUE(s.DeferCopy(ui::TRect{0, 0, 3, 3}, source, 1, 1));
+    moved = std::move(s);
+  }
+  ui::TSurface copied(6, 6);
+  ASSERT_TRUE(copied.DeferCopy(ui::TRect{3, 3, 6, 6}, source, -3, -3));
+  const ui::TSurface copy = copied;
+  source.Resize(2, 2, kRed);  // tells whatever still borrows from it
+  EXPECT_EQ(moved.Pixel(0, 0), 0x100000u + 7);
+  EXPECT_EQ(moved.Pixel(4, 4), kWhite);
+  EXPECT_EQ(copied.Pixel(3, 3), 0x100000u);
+  EXPECT_EQ(copy.Pixel(3, 3), 0x100000u);
+}
+
+// A surface stops keeping a list at the first paint of another kind, and after the list grows
+// past its bound; its pixels are right either way.
+TEST(DeferredPaint, OtherPaintsAndLongListsAreWrittenAtOnce) {
+  ui::TSurface s(10, 10);
+  ASSERT_TRUE(s.DeferFill(ui::TRect{0, 0, 10, 5}, kRed));
+  s.Prepare(ui::TRect{4, 4, 5, 5});  // a read, or a drawing that reads
+  EXPECT_FALSE(s.Deferred());
+  EXPECT_EQ(s.RawRow(4)[4], kRed);
+  EXPECT_FALSE(s.DeferFill(ui::TRect{0, 0, 1, 1}, kBlue)) << "it paints at once from now on";
+  s.Resize(10, 10);
+  EXPECT_TRUE(s.DeferFill(ui::TRect{0, 0, 1, 1}, kBlue)) << "until it is sized again";
+
+  ui::TSurface tall(3, 20000);
+  int refused = 0;
+  for (int y = 0; y < 20000; ++y)
+    if (!tall.DeferFill(ui::TRect{1, y, 2, y + 1}, 0x000100u * (y % 200))) {
+      tall.Cover(ui::TRect{1, y, 2, y + 1});
+      tall.RawRow(y)[1] = 0x000100u * (y % 200);
+      ++refused;
+    }
+  EXPECT_GT(refused, 0) << "the list is bounded";
+  for (int y : {0, 4095, 4096, 12345, 19999}) EXPECT_EQ(tall.Pixel(1, y), 0x000100u * (y % 200));
+  EXPECT_EQ(tall.Pixel(0, 19999), kWhite);
+}
+
+// Through the canvas: the picture of a graph (a tile background, edges, bars, a lone pixel, a
+// line) drawn on a new bitmap and copied onto a form's surface, against the same drawing on a
+// bitmap that was read first and so paints at once; also drawn onto another new bitmap, onto
+// itself, and after the tile bitmap was drawn on.
+TEST(DeferredPaint, GraphPictureIsTheSameDeferredOrPaintedAtOnce) {
+  ui::TBitmap tile;
+  tile.SetSize(7, 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x)
+      tile.Canvas().SetPixels(x, y, static_cast<ui::TColor>(0x102030 + x * 0x10 + y * 0x1000));
+  auto draw = [&](ui::TBitmap& b) {
+    ui::TCanvas& c = b.Canvas();
+    for (int y = -2; y < 12; y += 5)
+      for (int x = -3; x < 20; x += 7) c.Draw(x, y, &tile);
+    c.Pen().SetColor(ui::clBtnHighlight);
+    c.MoveTo(0, 11);
+    c.LineTo(0, 0);
+    c.LineTo(19, 0);
+    c.Pen().SetColor(ui::clRed);
+    for (int x = 2; x < 18; x += 2) {
+      c.MoveTo(x, 6);
+      c.LineTo(x, x % 4 == 0 ? 1 : 11);
+    }
+    c.SetPixels(3, 6, ui::clBlue);
+    c.Pen().SetColor(ui::clBlack);
+    c.MoveTo(0, 4);
+    c.LineTo(20, 4);
+  };
+  ui::TBitmap eager;
+  eager.SetSize(20, 12);
+  (void)eager.Canvas().Pixels(0, 0);  // read: this one paints at once
+  draw(eager);
+  ui::TBitmap deferred;
+  deferred.SetSize(20, 12);
+  draw(deferred);
+  ASSERT_TRUE(deferred.Surface().Deferred());
+
+  ui::TSurface form(30, 20, kBlue);
+  (void)form.Pixel(0, 0);  // a form's surface has been painted before its controls draw
+  ui::TSurfaceCanvas on_form(form);
+  on_form.Draw(5, 6, &deferred);
+  EXPECT_TRUE(deferred.Surface().Deferred()) << "composed into the form, not written";
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 20; ++x)
+      ASSERT_EQ(form.Pixel(x + 5, y + 6), eager.Surface().Pixel(x, y)) << x << ", " << y;
+  EXPECT_TRUE(AreaIs(form, ui::TRect{0, 0, 30, 6}, kBlue));
+  EXPECT_TRUE(AreaIs(form, ui::TRect{25, 6, 30, 20}, kBlue));
+
+  ui::TBitmap other;  // a new bitmap too: it copies the picture as it is now
+  other.SetSize(20, 12);
+  other.Canvas().Draw(-4, 0, &deferred);
+  deferred.Canvas().Draw(10, 0, &deferred);  // onto itself
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 20; ++x) {
+      const std::uint32_t left = eager.Surface().Pixel(x < 10 ? x : x - 10, y);
+      ASSERT_EQ(deferred.Surface().Pixel(x, y), left) << x << ", " << y;
+      if (x < 16) {
+        ASSERT_EQ(other.Surface().Pixel(x, y), eager.Surface().Pixel(x + 4, y));
+      }
+    }
+
+  ui::TBitmap before_change;
+  before_change.SetSize(20, 12);
+  draw(before_change);
+  tile.Canvas().Brush().SetColor(ui::clLime);
+  tile.Canvas().FillRect(ui::TRect{0, 0, 7, 5});
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 20; ++x)
+      ASSERT_EQ(before_change.Surface().Pixel(x, y), eager.Surface().Pixel(x, y)) << x << ", " << y;
+}
+
+}  // namespace
