@@ -212,6 +212,27 @@ TEST(DeferredPaint, OtherPaintsAndLongListsAreWrittenAtOnce) {
   EXPECT_EQ(tall.Pixel(0, 19999), kWhite);
 }
 
+// Copies from many surfaces, and a copy over everything from one already copied (which forgets
+// the list before it): each source may change afterwards without changing what was copied.
+TEST(DeferredPaint, CopiesFromManySourcesKeepWhatEachHeld) {
+  std::vector<ui::TSurface> sources;
+  for (int i = 0; i < 7; ++i) sources.emplace_back(7, 4, 0x000010u * (i + 1));
+  for (auto& source : sources) (void)source.Pixel(0, 0);
+  ui::TSurface s(7, 4);
+  const ui::TRect all{0, 0, 7, 4};
+  ASSERT_TRUE(s.DeferCopy(all, sources[0], 0, 0));
+  ASSERT_TRUE(s.DeferCopy(all, sources[0], 0, 0)) << "forgets the list, names the source again";
+  for (int i = 1; i < 7; ++i) {
+    const ui::TRect column{i, 0, i + 1, 4};
+    if (!s.DeferCopy(column, sources[i], 0, 0)) {  // more sources than a list names
+      s.Cover(column);
+      for (int y = 0; y < 4; ++y) s.RawRow(y)[i] = sources[i].Pixel(i, y);
+    }
+  }
+  for (auto& source : sources) source.Resize(7, 4, kRed);
+  for (int x = 0; x < 7; ++x) EXPECT_EQ(s.Pixel(x, 2), 0x000010u * (x + 1)) << x;
+}
+
 // Through the canvas: the picture of a graph (a tile background, edges, bars, a lone pixel, a
 // line) drawn on a new bitmap and copied onto a form's surface, against the same drawing on a
 // bitmap that was read first and so paints at once; also drawn onto another new bitmap, onto

@@ -9,6 +9,10 @@
 
 namespace ui {
 
+TBitmapCanvas::TBitmapCanvas(TBitmap& bitmap) : bitmap_(bitmap) {
+  SetOwnSurface(&bitmap_.pixels_);  // a member of the bitmap, declared before this canvas
+}
+
 void TBitmapCanvas::RequireTarget() {
   SetWholeTarget(bitmap_.pixels_);
 }

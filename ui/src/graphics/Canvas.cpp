@@ -364,7 +364,7 @@ TRect TCanvas::StrokeLine(i64 x0, i64 y0, i64 x1, i64 y1, i64 phase) {
 }
 
 void TCanvas::LineTo(int x, int y) {
-  RequireTarget();
+  Require();
   const TPoint from = pen_pos_;
   pen_pos_ = TPoint{x, y};
   if (surface_ == nullptr) return;
@@ -414,7 +414,7 @@ void TCanvas::LineTo(int x, int y) {
 }
 
 void TCanvas::FillRect(const TRect& r) {
-  RequireTarget();
+  Require();
   if (surface_ == nullptr) return;
   TRect touched =
       FillArea(i64{r.Left} + origin_.X, i64{r.Top} + origin_.Y, i64{r.Right} + origin_.X,
@@ -423,7 +423,7 @@ void TCanvas::FillRect(const TRect& r) {
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-  RequireTarget();
+  Require();
   if (surface_ == nullptr) return;
   i64 l = i64{std::min(x1, x2)} + origin_.X, r = i64{std::max(x1, x2)} + origin_.X;
   i64 t = i64{std::min(y1, y2)} + origin_.Y, b = i64{std::max(y1, y2)} + origin_.Y;
@@ -483,7 +483,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 
 void TCanvas::Draw(int x, int y, const TGraphic* graphic) {
   if (graphic == nullptr || graphic->Empty()) return;
-  RequireTarget();
+  Require();
   if (surface_ == nullptr || area_.IsEmpty()) return;
   TRect touched = graphic->DrawOn(*this, x, y);
   if (!touched.IsEmpty()) Changed(touched);
@@ -503,7 +503,7 @@ TFontFace& TCanvas::CurrentFace() {
 }
 
 void TCanvas::TextOut(int x, int y, std::string_view text) {
-  RequireTarget();
+  Require();
   TFontFace& face = CurrentFace();
   const i64 width = face.TextWidth(text);
   pen_pos_ = TPoint{Saturate(i64{x} + width), y};
@@ -569,17 +569,17 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
 }
 
 int TCanvas::TextWidth(std::string_view text) {
-  RequireTarget();
+  Require();
   return Saturate(CurrentFace().TextWidth(text));
 }
 
 int TCanvas::TextHeight(std::string_view) {
-  RequireTarget();
+  Require();
   return CurrentFace().CellHeight();
 }
 
 TColor TCanvas::Pixels(int x, int y) {
-  RequireTarget();
+  Require();
   if (surface_ == nullptr) return -1;
   const i64 sx = i64{x} + origin_.X, sy = i64{y} + origin_.Y;
   if (sx < area_.Left || sx >= area_.Right || sy < area_.Top || sy >= area_.Bottom) return -1;
@@ -588,7 +588,7 @@ TColor TCanvas::Pixels(int x, int y) {
 }
 
 void TCanvas::SetPixels(int x, int y, TColor color) {
-  RequireTarget();
+  Require();
   if (surface_ == nullptr) return;
   const i64 sx = i64{x} + origin_.X, sy = i64{y} + origin_.Y;
   if (sx < area_.Left || sx >= area_.Right || sy < area_.Top || sy >= area_.Bottom) return;

@@ -307,17 +307,22 @@ bool TSurface::DeferPaint(const Paint& paint) {
 
 bool TSurface::DeferCopy(const TRect& area, const TSurface& source, int dx, int dy) {
   if (!deferring_ || &source == this) return false;
-  source.Settle();  // the list below reads its pixels as they are now
+  source.Settle();  // the list reads its pixels as they are now
+  // (A paint over everything forgets the list and the sources it named.)
   if (!DeferPaint(Paint{area, &source, 0, dx, dy})) return false;
-  if (std::find(source.borrowers_.begin(), source.borrowers_.end(), this) ==
-      source.borrowers_.end()) {
-    try {
-      source.borrowers_.push_back(this);
-    } catch (...) {
-      paints_.pop_back();
-      throw;
-    }
+  if (std::find(sources_, sources_ + source_count_, &source) != sources_ + source_count_)
+    return true;
+  if (source_count_ == kMaxSources) {  // the caller paints it, which writes the list first
+    paints_.pop_back();
+    return false;
   }
+  try {
+    source.borrowers_.push_back(this);
+  } catch (...) {
+    paints_.pop_back();
+    throw;
+  }
+  sources_[source_count_++] = &source;
   return true;
 }
 
@@ -395,11 +400,11 @@ void TSurface::GiveSparePaints(std::vector<Paint>& from) {
 }
 
 void TSurface::DropPaints() const {
-  for (const Paint& p : paints_) {
-    if (p.source == nullptr) continue;
-    auto& list = p.source->borrowers_;
+  for (int i = 0; i < source_count_; ++i) {
+    auto& list = sources_[i]->borrowers_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
   }
+  source_count_ = 0;
   paints_.clear();
 }
 

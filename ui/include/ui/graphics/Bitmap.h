@@ -27,7 +27,7 @@ class TBitmap;
 // The canvas of a bitmap: the bitmap's pixels, origin (0, 0), clipped to the whole bitmap.
 class TBitmapCanvas : public TCanvas {
  public:
-  explicit TBitmapCanvas(TBitmap& bitmap) : bitmap_(bitmap) {}
+  explicit TBitmapCanvas(TBitmap& bitmap);
   std::string_view ClassName() const override { return "TBitmapCanvas"; }
   void RequireTarget() override;
 

@@ -84,6 +84,10 @@ class TCanvas : public TPersistent {
         surface.Height() != target_size_.Y)
       SetTargetSlow(&surface, TPoint{}, TRect{0, 0, surface.Width(), surface.Height()});
   }
+  // For a canvas that draws on all of one surface for its whole life (a bitmap's): the
+  // operations then check that surface themselves instead of calling RequireTarget, as a graph
+  // drawing makes a call per bar.
+  void SetOwnSurface(TSurface* surface) { own_surface_ = surface; }
   // Called before every operation, mostly with what it was given the time before.
   void SetTarget(TSurface* surface, TPoint origin, const TRect& clip) {
     if (surface != surface_ || surface == nullptr || !(origin == origin_) ||
@@ -100,6 +104,12 @@ class TCanvas : public TPersistent {
   TRect StrokeLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
                    std::int64_t phase = 0);
   void SetTargetSlow(TSurface* surface, TPoint origin, const TRect& clip);
+  void Require() {
+    if (own_surface_ != nullptr)
+      SetWholeTarget(*own_surface_);
+    else
+      RequireTarget();
+  }
   // A horizontal or vertical line of a one-pixel solid pen through a raster operation.
   TRect StraightRun(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
   // Fills a rectangle (right and bottom exclusive) with `pixel` through the raster operation
@@ -111,6 +121,7 @@ class TCanvas : public TPersistent {
   TBrush brush_;
   TFont font_;
   TPoint pen_pos_;
+  TSurface* own_surface_ = nullptr;
   TSurface* surface_ = nullptr;
   TPoint origin_;
   TRect clip_;         // canvas coordinates, saturated to 32 bits

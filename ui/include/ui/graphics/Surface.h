@@ -149,6 +149,9 @@ class TSurface {
   mutable bool deferring_ = false;      // from sizing until the first paint that is not deferred
   mutable std::vector<Paint> paints_;   // in order
   mutable std::vector<const TSurface*> borrowers_;  // surfaces whose lists copy from this one
+  static constexpr int kMaxSources = 4;
+  mutable int source_count_ = 0;  // the surfaces this one's list copies from
+  mutable const TSurface* sources_[kMaxSources] = {};
 };
 
 }  // namespace ui
