@@ -351,7 +351,11 @@ void TSurface::ComposeInto(TSurface& target, const TRect& box, int dx, int dy) c
                static_cast<std::size_t>(p.source->width_), dx + p.dx, dy + p.dy);
     } else if (r.Right - r.Left == 1) {  // a bar, the most common paint: one pixel per row
       std::uint32_t* q = target.pixels_ + static_cast<std::size_t>(r.Top) * stride + r.Left;
-      for (int y = r.Top; y < r.Bottom; ++y, q += stride) *q = p.pixel;
+      const std::uint32_t v = p.pixel;
+      int y = r.Top;
+      for (; y + 4 <= r.Bottom; y += 4, q += 4 * stride)
+        q[0] = q[stride] = q[2 * stride] = q[3 * stride] = v;
+      for (; y < r.Bottom; ++y, q += stride) *q = v;
     } else {
       FillArea(target.pixels_, stride, r, p.pixel);
     }
