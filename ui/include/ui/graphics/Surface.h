@@ -86,8 +86,8 @@ class TSurface {
     return DeferPaint(Paint{area, nullptr, pixel, 0, 0});
   }
   // A copy of `source`'s pixels, (x, y) of this surface taking (x + dx, y + dy) of the source.
-  // The source, another surface, must outlive the list or change only after it is written:
-  // changing, resizing or freeing a source writes the lists that borrow from it first.
+  // The source is another surface; before it changes, is resized, moved or freed, it writes
+  // the lists that copy from it, so a list always copies what the source held when recorded.
   bool DeferCopy(const TRect& area, const TSurface& source, int dx, int dy);
   // True while paints wait in the list.
   bool Deferred() const { return !paints_.empty(); }
