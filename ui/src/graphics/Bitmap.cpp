@@ -10,7 +10,7 @@
 namespace ui {
 
 TBitmapCanvas::TBitmapCanvas(TBitmap& bitmap) : bitmap_(bitmap) {
-  SetOwnSurface(&bitmap_.pixels_);  // a member of the bitmap, declared before this canvas
+  SetOwner(&bitmap_, &bitmap_.pixels_);  // a member of the bitmap, declared before this canvas
 }
 
 void TBitmapCanvas::RequireTarget() {

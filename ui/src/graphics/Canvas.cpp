@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "ui/graphics/Bitmap.h"
 #include "ui/graphics/FontEngine.h"
 #include "ui/graphics/Graphic.h"
 
@@ -176,6 +177,13 @@ inline TRect Box(i64 left, i64 top, i64 right, i64 bottom) {
 }  // namespace
 
 TCanvas::TCanvas() = default;
+
+void TCanvas::Notify(const TRect& touched) {
+  if (own_bitmap_ != nullptr)
+    own_bitmap_->Modified();  // what TBitmapCanvas::Changed does, without the virtual call
+  else
+    Changed(touched);
+}
 TCanvas::~TCanvas() = default;
 
 void TCanvas::SetTargetSlow(TSurface* surface, TPoint origin, const TRect& clip) {
@@ -390,7 +398,7 @@ void TCanvas::LineTo(int x, int y) {
     const TRect box = vertical ? TRect{f, lo, f + 1, hi} : TRect{lo, f, hi, f + 1};
     const std::uint32_t pixel = PixelOf(pen_.Color());
     if (surface_->DeferFill(box, pixel)) {
-      Changed(box);
+      Notify(box);
       return;
     }
     surface_->Cover(box);
@@ -401,7 +409,7 @@ void TCanvas::LineTo(int x, int y) {
     } else {
       FillPixels(surface_->RawRow(f) + lo, hi - lo, pixel);
     }
-    Changed(box);
+    Notify(box);
     return;
   }
   if (style == psClear || mode == pmNop) return;
@@ -410,7 +418,7 @@ void TCanvas::LineTo(int x, int y) {
   const TRect touched = pen_.Width() <= 1 && (x0 == x1) != (y0 == y1) && !Patterned(pen_.Style())
                             ? StraightRun(x0, y0, x1, y1)
                             : StrokeLine(x0, y0, x1, y1);
-  if (!touched.IsEmpty()) Changed(touched);
+  if (!touched.IsEmpty()) Notify(touched);
 }
 
 void TCanvas::FillRect(const TRect& r) {
@@ -419,7 +427,7 @@ void TCanvas::FillRect(const TRect& r) {
   TRect touched =
       FillArea(i64{r.Left} + origin_.X, i64{r.Top} + origin_.Y, i64{r.Right} + origin_.X,
                i64{r.Bottom} + origin_.Y, PixelOf(brush_.Color()), pmCopy, brush_.Style());
-  if (!touched.IsEmpty()) Changed(touched);
+  if (!touched.IsEmpty()) Notify(touched);
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
@@ -436,7 +444,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     // Without an outline the inside reaches the top and left edges, but still not the right
     // column and bottom row: the classic rectangle that is one pixel smaller.
     TRect touched = FillArea(l, t, r - 1, b - 1, brush_pixel, mode, brush_style);
-    if (!touched.IsEmpty()) Changed(touched);
+    if (!touched.IsEmpty()) Notify(touched);
     return;
   }
 
@@ -478,7 +486,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
       touched = Union(touched, FillArea(ir, it, or_, ib, pen_pixel, mode, bsSolid));
     }
   }
-  if (!touched.IsEmpty()) Changed(touched);
+  if (!touched.IsEmpty()) Notify(touched);
 }
 
 void TCanvas::Draw(int x, int y, const TGraphic* graphic) {
@@ -486,7 +494,7 @@ void TCanvas::Draw(int x, int y, const TGraphic* graphic) {
   Require();
   if (surface_ == nullptr || area_.IsEmpty()) return;
   TRect touched = graphic->DrawOn(*this, x, y);
-  if (!touched.IsEmpty()) Changed(touched);
+  if (!touched.IsEmpty()) Notify(touched);
 }
 
 TFontFace& TCanvas::CurrentFace() {
@@ -565,7 +573,7 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
     const i64 row = baseline - (face.Ascent() + 1) / 3;
     touched = Union(touched, FillArea(left, row, left + width, row + 1, pixel, pmCopy, bsSolid));
   }
-  if (!touched.IsEmpty()) Changed(touched);
+  if (!touched.IsEmpty()) Notify(touched);
 }
 
 int TCanvas::TextWidth(std::string_view text) {
@@ -597,7 +605,7 @@ void TCanvas::SetPixels(int x, int y, TColor color) {
     surface_->Cover(box);
     surface_->RawRow(static_cast<int>(sy))[sx] = PixelOf(color);
   }
-  Changed(Box(sx, sy, sx + 1, sy + 1));
+  Notify(Box(sx, sy, sx + 1, sy + 1));
 }
 
 }  // namespace ui

@@ -83,6 +83,7 @@ class TBitmap : public TGraphic {
 
  private:
   friend class TBitmapCanvas;
+  friend class TCanvas;
   // Pixels changed through any path: the loaded file no longer describes them.
   void Modified() {
     loaded_file_.clear();

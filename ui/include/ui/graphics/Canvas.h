@@ -22,6 +22,7 @@
 
 namespace ui {
 
+class TBitmap;
 class TGraphic;
 class TFontFace;
 
@@ -84,10 +85,13 @@ class TCanvas : public TPersistent {
         surface.Height() != target_size_.Y)
       SetTargetSlow(&surface, TPoint{}, TRect{0, 0, surface.Width(), surface.Height()});
   }
-  // For a canvas that draws on all of one surface for its whole life (a bitmap's): the
-  // operations then check that surface themselves instead of calling RequireTarget, as a graph
-  // drawing makes a call per bar.
-  void SetOwnSurface(TSurface* surface) { own_surface_ = surface; }
+  // For a bitmap's canvas, which draws on all of the bitmap's surface for its whole life: the
+  // operations then check that surface and tell the bitmap of changes themselves, instead of
+  // calling RequireTarget and Changed, as a graph drawing makes a call per bar.
+  void SetOwner(TBitmap* bitmap, TSurface* surface) {
+    own_bitmap_ = bitmap;
+    own_surface_ = surface;
+  }
   // Called before every operation, mostly with what it was given the time before.
   void SetTarget(TSurface* surface, TPoint origin, const TRect& clip) {
     if (surface != surface_ || surface == nullptr || !(origin == origin_) ||
@@ -104,6 +108,8 @@ class TCanvas : public TPersistent {
   TRect StrokeLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
                    std::int64_t phase = 0);
   void SetTargetSlow(TSurface* surface, TPoint origin, const TRect& clip);
+  // Tells of a change: Changed, or the owning bitmap.
+  void Notify(const TRect& touched);
   void Require() {
     if (own_surface_ != nullptr)
       SetWholeTarget(*own_surface_);
@@ -121,6 +127,7 @@ class TCanvas : public TPersistent {
   TBrush brush_;
   TFont font_;
   TPoint pen_pos_;
+  TBitmap* own_bitmap_ = nullptr;
   TSurface* own_surface_ = nullptr;
   TSurface* surface_ = nullptr;
   TPoint origin_;
