@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "rtl/Exceptions.h"
@@ -105,13 +106,11 @@ TRect TBitmap::DrawOn(TCanvas& canvas, int x, int y) const {
       {sy + Height(), std::int64_t{origin.Y} + clip.Bottom, target->Height()});
   if (right <= left || bottom <= top) return {};
 
-  // Drawn onto its own canvas, source and target overlap: copy from a snapshot instead.
-  TSurface snapshot;
+  // Drawn onto its own canvas, source and target overlap: copy from a snapshot instead (made
+  // only then: a surface costs its construction and release even when empty).
+  std::optional<TSurface> snapshot;
   const TSurface* source = &pixels_;
-  if (target == &pixels_) {
-    snapshot = pixels_;
-    source = &snapshot;
-  }
+  if (target == &pixels_) source = &snapshot.emplace(pixels_);
   const TRect box{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
                   static_cast<int>(bottom)};
   const int dx = static_cast<int>(-sx), dy = static_cast<int>(-sy);  // target to bitmap
