@@ -16,29 +16,12 @@
 namespace {
 
 using surface_test::AreaIs;
+using surface_test::MatchesModel;
+using Model = surface_test::PixelModel;
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kRed = 0xFF0000;
 constexpr std::uint32_t kBlue = 0x0000FF;
-
-// What every pixel must read, painted at once.
-struct Model {
-  int w, h;
-  std::vector<std::uint32_t> px;
-  Model(int width, int height, std::uint32_t fill)
-      : w(width), h(height), px(static_cast<std::size_t>(width) * height, fill) {}
-  std::uint32_t& At(int x, int y) { return px[static_cast<std::size_t>(y) * w + x]; }
-};
-
-::testing::AssertionResult Matches(const ui::TSurface& s, Model& m, int dx = 0, int dy = 0) {
-  for (int y = 0; y < m.h; ++y)
-    for (int x = 0; x < m.w; ++x)
-      if (s.Pixel(x + dx, y + dy) != m.At(x, y))
-        return ::testing::AssertionFailure()
-               << "pixel (" << x << ", " << y << ") is " << std::hex << s.Pixel(x + dx, y + dy)
-               << ", expected " << m.At(x, y);
-  return ::testing::AssertionSuccess();
-}
 
 // A source whose every pixel differs, so a copy from the wrong place shows.
 ui::TSurface Numbered(int w, int h) {
@@ -96,7 +79,7 @@ TEST(DeferredPaint, ListAgreesWithPaintingAtOnceReadOrComposed) {
     }
     switch (round % 3) {
       case 0:
-        ASSERT_TRUE(Matches(s, m)) << "round " << round;
+        ASSERT_TRUE(MatchesModel(s, m)) << "round " << round;
         break;
       case 1: {  // wholly inside the target
         ui::TSurface target(w + 6, h + 4, kBlue);
@@ -104,9 +87,9 @@ TEST(DeferredPaint, ListAgreesWithPaintingAtOnceReadOrComposed) {
         target.Cover(box);
         s.ComposeInto(target, box, -3, -2);
         ASSERT_TRUE(s.Deferred() || ops == 0) << "composing leaves the list as it is";
-        ASSERT_TRUE(Matches(target, m, 3, 2)) << "round " << round;
+        ASSERT_TRUE(MatchesModel(target, m, 3, 2)) << "round " << round;
         ASSERT_TRUE(AreaIs(target, ui::TRect{0, 0, w + 6, 2}, kBlue));
-        ASSERT_TRUE(Matches(s, m)) << "round " << round << ", read after composing";
+        ASSERT_TRUE(MatchesModel(s, m)) << "round " << round << ", read after composing";
         break;
       }
       default: {  // the target's left and top edges cut it

@@ -14,27 +14,11 @@
 namespace {
 
 using surface_test::AreaIs;
+using surface_test::MatchesModel;
+using Model = surface_test::PixelModel;
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kRed = 0xFF0000;
-
-// The surface against a plain array of what every pixel must read.
-struct Model {
-  int w, h;
-  std::vector<std::uint32_t> px;
-  Model(int width, int height, std::uint32_t fill)
-      : w(width), h(height), px(static_cast<std::size_t>(width) * height, fill) {}
-  std::uint32_t& At(int x, int y) { return px[static_cast<std::size_t>(y) * w + x]; }
-};
-
-::testing::AssertionResult Matches(const ui::TSurface& s, Model& m) {
-  for (int y = 0; y < m.h; ++y)
-    for (int x = 0; x < m.w; ++x)
-      if (s.Pixel(x, y) != m.At(x, y))
-        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex
-                                             << s.Pixel(x, y) << ", expected " << m.At(x, y);
-  return ::testing::AssertionSuccess();
-}
 
 TEST(Surface, ReusedBlockReadsAsTheNewFillNotTheOldPicture) {
   {
@@ -84,10 +68,10 @@ TEST(Surface, CoverAndPrepareAgreeWithEagerFillingInAnyOrder) {
         s.Cover(ui::TRect{0, 0, w, h});
         for (int y = 0; y < h; ++y)
           for (int x = 0; x < w; ++x) s.RawRow(y)[x] = m.At(x, y) = 0x0A0B0C;
-        ASSERT_TRUE(Matches(copy, at_copy)) << "round " << round;
+        ASSERT_TRUE(MatchesModel(copy, at_copy)) << "round " << round;
       }
     }
-    ASSERT_TRUE(Matches(s, m)) << "round " << round;
+    ASSERT_TRUE(MatchesModel(s, m)) << "round " << round;
   }
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ui/graphics/Png.h"
 #include "ui/graphics/Surface.h"
@@ -106,6 +107,27 @@ inline ::testing::AssertionResult SameSurface(const ui::TSurface& actual,
               << Hex(expected.Pixel(x, y));
   if (wrong == 0) return ::testing::AssertionSuccess();
   return fail(std::to_string(wrong) + " pixels differ, first " + first.str());
+}
+
+// What every pixel of a surface must read, kept as a plain array by a test that draws the same
+// things by hand.
+struct PixelModel {
+  int w, h;
+  std::vector<std::uint32_t> px;
+  PixelModel(int width, int height, std::uint32_t fill)
+      : w(width), h(height), px(static_cast<std::size_t>(width) * height, fill) {}
+  std::uint32_t& At(int x, int y) { return px[static_cast<std::size_t>(y) * w + x]; }
+};
+
+// The model's pixels stand in `s` with the model's (0, 0) at (dx, dy).
+inline ::testing::AssertionResult MatchesModel(const ui::TSurface& s, PixelModel& m, int dx = 0,
+                                               int dy = 0) {
+  for (int y = 0; y < m.h; ++y)
+    for (int x = 0; x < m.w; ++x)
+      if (s.Pixel(x + dx, y + dy) != m.At(x, y))
+        return Failure(s, "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                              Hex(s.Pixel(x + dx, y + dy)) + ", expected " + Hex(m.At(x, y)));
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace surface_test
