@@ -11,7 +11,7 @@
 namespace ui {
 
 TBitmapCanvas::TBitmapCanvas(TBitmap& bitmap) : bitmap_(bitmap) {
-  SetOwner(&bitmap_, &bitmap_.pixels_);  // a member of the bitmap, declared before this canvas
+  SetOwner(&bitmap_);
 }
 
 void TBitmapCanvas::RequireTarget() {

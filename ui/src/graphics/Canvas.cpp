@@ -177,14 +177,22 @@ inline TRect Box(i64 left, i64 top, i64 right, i64 bottom) {
 }  // namespace
 
 TCanvas::TCanvas() = default;
+TCanvas::~TCanvas() = default;
+
+// What TBitmapCanvas's RequireTarget and Changed do, without the virtual calls.
+void TCanvas::Require() {
+  if (own_bitmap_ != nullptr)
+    SetWholeTarget(own_bitmap_->pixels_);
+  else
+    RequireTarget();
+}
 
 void TCanvas::Notify(const TRect& touched) {
   if (own_bitmap_ != nullptr)
-    own_bitmap_->Modified();  // what TBitmapCanvas::Changed does, without the virtual call
+    own_bitmap_->Modified();
   else
     Changed(touched);
 }
-TCanvas::~TCanvas() = default;
 
 void TCanvas::SetTargetSlow(TSurface* surface, TPoint origin, const TRect& clip) {
   target_clip_ = clip;

@@ -12,6 +12,17 @@
 namespace ui {
 namespace {
 
+constexpr std::size_t kSpareLists = 4;
+constexpr std::size_t kFirstPaints = 128;  // a graph of a hundred bars needs no growing
+
+// Spare paint lists, one store per thread: a surface is mostly made and dropped on the thread
+// that draws. (A template only because the list's element type is private to TSurface.)
+template <typename List>
+std::vector<List>& SpareLists() {
+  thread_local std::vector<List> spare;
+  return spare;
+}
+
 // Released pixel blocks, kept for the next surface of the same size: a graph makes and drops an
 // off-screen bitmap of its own size on every drawing, and a large block fresh from the system
 // costs a page fault per 4 KiB on first touch. Bounded, so that a burst of odd sizes keeps
@@ -99,11 +110,14 @@ TRect MovedInto(const TRect& r, int dx, int dy, const TRect& box) {
 }
 
 // Fills `r` of a block of rows `stride` pixels wide.
-void FillArea(std::uint32_t* pixels, std::size_t stride, const TRect& r, std::uint32_t v) {
+inline void FillArea(std::uint32_t* pixels, std::size_t stride, const TRect& r, std::uint32_t v) {
   std::uint32_t* p = pixels + static_cast<std::size_t>(r.Top) * stride + r.Left;
   const auto n = static_cast<std::size_t>(r.Right - r.Left);
-  if (n == 1) {  // a bar: one pixel per row
-    for (int y = r.Top; y < r.Bottom; ++y, p += stride) *p = v;
+  if (n == 1) {  // a bar: one pixel per row, four rows per step
+    int y = r.Top;
+    for (; y + 4 <= r.Bottom; y += 4, p += 4 * stride)
+      p[0] = p[stride] = p[2 * stride] = p[3 * stride] = v;
+    for (; y < r.Bottom; ++y, p += stride) *p = v;
     return;
   }
   if (n == stride) {  // whole rows are one block
@@ -346,19 +360,11 @@ void TSurface::ComposeInto(TSurface& target, const TRect& box, int dx, int dy) c
         whole ? TRect{p.area.Left - dx, p.area.Top - dy, p.area.Right - dx, p.area.Bottom - dy}
               : MovedInto(p.area, dx, dy, box);
     if (r.IsEmpty()) continue;
-    if (p.source != nullptr) {
+    if (p.source != nullptr)
       CopyArea(target.pixels_, stride, r, p.source->pixels_,
                static_cast<std::size_t>(p.source->width_), dx + p.dx, dy + p.dy);
-    } else if (r.Right - r.Left == 1) {  // a bar, the most common paint: one pixel per row
-      std::uint32_t* q = target.pixels_ + static_cast<std::size_t>(r.Top) * stride + r.Left;
-      const std::uint32_t v = p.pixel;
-      int y = r.Top;
-      for (; y + 4 <= r.Bottom; y += 4, q += 4 * stride)
-        q[0] = q[stride] = q[2 * stride] = q[3 * stride] = v;
-      for (; y < r.Bottom; ++y, q += stride) *q = v;
-    } else {
+    else
       FillArea(target.pixels_, stride, r, p.pixel);
-    }
   }
 }
 
@@ -367,18 +373,6 @@ void TSurface::SettleBorrowers() const {
   const std::vector<const TSurface*> borrowers = borrowers_;
   for (const TSurface* b : borrowers) b->Settle();
   borrowers_.clear();
-}
-
-namespace {
-constexpr std::size_t kSpareLists = 4;
-constexpr std::size_t kFirstPaints = 128;  // a graph of a hundred bars needs no growing
-}  // namespace
-
-// One store per thread: a surface is mostly made and dropped on the thread that draws.
-template <typename List>
-static std::vector<List>& SpareLists() {
-  thread_local std::vector<List> spare;
-  return spare;
 }
 
 void TSurface::TakeSparePaints(std::vector<Paint>& into) {

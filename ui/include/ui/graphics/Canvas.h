@@ -88,10 +88,7 @@ class TCanvas : public TPersistent {
   // For a bitmap's canvas, which draws on all of the bitmap's surface for its whole life: the
   // operations then check that surface and tell the bitmap of changes themselves, instead of
   // calling RequireTarget and Changed, as a graph drawing makes a call per bar.
-  void SetOwner(TBitmap* bitmap, TSurface* surface) {
-    own_bitmap_ = bitmap;
-    own_surface_ = surface;
-  }
+  void SetOwner(TBitmap* bitmap) { own_bitmap_ = bitmap; }
   // Called before every operation, mostly with what it was given the time before.
   void SetTarget(TSurface* surface, TPoint origin, const TRect& clip) {
     if (surface != surface_ || surface == nullptr || !(origin == origin_) ||
@@ -108,14 +105,9 @@ class TCanvas : public TPersistent {
   TRect StrokeLine(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
                    std::int64_t phase = 0);
   void SetTargetSlow(TSurface* surface, TPoint origin, const TRect& clip);
-  // Tells of a change: Changed, or the owning bitmap.
+  // RequireTarget and Changed, or what they do for the owning bitmap.
+  void Require();
   void Notify(const TRect& touched);
-  void Require() {
-    if (own_surface_ != nullptr)
-      SetWholeTarget(*own_surface_);
-    else
-      RequireTarget();
-  }
   // A horizontal or vertical line of a one-pixel solid pen through a raster operation.
   TRect StraightRun(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
   // Fills a rectangle (right and bottom exclusive) with `pixel` through the raster operation
@@ -128,7 +120,6 @@ class TCanvas : public TPersistent {
   TFont font_;
   TPoint pen_pos_;
   TBitmap* own_bitmap_ = nullptr;
-  TSurface* own_surface_ = nullptr;
   TSurface* surface_ = nullptr;
   TPoint origin_;
   TRect clip_;         // canvas coordinates, saturated to 32 bits

@@ -27,22 +27,8 @@ using enum TPenStyle;
 
 // Raster operations of a pen, applied between the pen colour P and the pixel S.
 enum class TPenMode {
-  pmBlack,
-  pmWhite,
-  pmNop,
-  pmNot,
-  pmCopy,
-  pmNotCopy,
-  pmMergePenNot,
-  pmMaskPenNot,
-  pmMergeNotPen,
-  pmMaskNotPen,
-  pmMerge,
-  pmNotMerge,
-  pmMask,
-  pmNotMask,
-  pmXor,
-  pmNotXor
+  pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
+  pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor
 };
 using enum TPenMode;
 
@@ -69,14 +55,7 @@ class TPen : public TGraphicsObject {
 };
 
 enum class TBrushStyle {
-  bsSolid,
-  bsClear,
-  bsHorizontal,
-  bsVertical,
-  bsFDiagonal,
-  bsBDiagonal,
-  bsCross,
-  bsDiagCross
+  bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross
 };
 using enum TBrushStyle;
 
