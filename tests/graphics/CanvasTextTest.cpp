@@ -2,6 +2,10 @@
 // transparent and the filled background, clipping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
 #include "CanvasTestHelpers.h"
 
 namespace {
@@ -108,6 +112,57 @@ TEST_F(TextTest, ClippedAtTheSurfaceAndAtATranslatedOrigin) {
   canvas.TextOut(0, 0, "WWWW");  // a solid cell, cut to the 6 × 6 window
   for (auto p : SetPixels(surface)) EXPECT_TRUE(p.X >= 4 && p.X < 10 && p.Y >= 4 && p.Y < 10);
   EXPECT_EQ(canvas.ChangedArea(), ui::Rect(4, 4, 10, 10));
+}
+
+// Any cut of a text, by the clip or by the surface's edges, shows exactly the pixels of the
+// uncut text there. Large glyphs are more than one mask word wide; cuts fall inside words, at
+// word boundaries and next to the right end of a row, where a glyph has no room to spare.
+TEST(TextClipTest, ACutTextShowsThePixelsOfTheWholeText) {
+  struct Case {
+    int height;  // font height; negative: em size in pixels
+    const char* text;
+  };
+  for (const Case& c : {Case{-11, "Wq@j,"}, Case{-60, "W@m"}, Case{-150, "M"}}) {
+    SCOPED_TRACE(c.height);
+    // Draws the text; returns its width and the area the canvas reports as changed.
+    auto draw = [&](ui::TSurface& target, ui::TPoint origin, const ui::TRect& clip) {
+      ui::TSurfaceCanvas canvas(target);
+      canvas.SetSurface(&target, origin, clip);
+      canvas.Font().SetHeight(c.height);
+      canvas.Font().SetColor(ui::clBlack);
+      canvas.Brush().SetStyle(ui::bsClear);
+      canvas.TextOut(0, 0, c.text);
+      return std::pair{canvas.TextWidth(c.text) + 8, canvas.ChangedArea()};
+    };
+    ui::TSurface probe(1, 1);
+    const int width = draw(probe, {0, 0}, ui::Rect(0, 0, 1, 1)).first;
+    const int height = std::abs(c.height) * 2;
+    ui::TSurface whole(width + 64, height, canvas_test::kWhite);
+    draw(whole, {0, 0}, ui::Rect(0, 0, width + 64, height));
+    ASSERT_FALSE(canvas_test::SetPixels(whole).empty());
+    for (int shift : {0, 1, 3, 31, 32, 33, 45})
+      for (int cut : {1, 5, 17, 32, 40}) {
+        // The text shifted left by `shift`, on a surface that ends `cut` pixels further on:
+        // cut at the surface's left edge, its right edge, and by a clip band of rows.
+        const int w = std::max(1, std::min(width, cut + shift) - shift);
+        ui::TSurface part(w, height, canvas_test::kWhite);
+        const ui::TRect clip = ui::Rect(0, cut % height, w, height - shift % height);
+        const ui::TRect changed = draw(part, {-shift, 0}, clip).second;
+        ui::TRect set;  // the box of the pixels set, which the canvas reports as changed
+        for (int y = 0; y < height; ++y)
+          for (int x = 0; x < w; ++x) {
+            const bool inside = y >= clip.Top && y < clip.Bottom;
+            ASSERT_EQ(part.Pixel(x, y), inside ? whole.Pixel(x + shift, y) : canvas_test::kWhite)
+                << "shift " << shift << ", cut " << cut << ", at " << x << "," << y;
+            if (part.Pixel(x, y) != canvas_test::kWhite)
+              set = set.IsEmpty()
+                        ? ui::Rect(x, y, x + 1, y + 1)
+                        : ui::Rect(std::min(set.Left, x), std::min(set.Top, y),
+                                   std::max(set.Right, x + 1), std::max(set.Bottom, y + 1));
+          }
+        EXPECT_EQ(changed, set) << "shift " << shift << ", cut " << cut;
+      }
+  }
 }
 
 TEST_F(TextTest, FontColourIsResolvedWhenDrawn) {

@@ -544,33 +544,27 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
     if (g.InkLeft >= g.InkRight) continue;  // nothing to set
     const i64 il = gx + g.InkLeft, it = gy + g.InkTop, ir = gx + g.InkRight, ib = gy + g.InkBottom;
     if (il >= R || ir <= L || it >= B || ib <= T) continue;
+    const i64 stride = surface_->Width();
     if (il >= L && ir <= R && it >= T && ib <= B) {
-      // Wholly visible, as nearly every glyph is: its spans go straight to the rows. Spans are
-      // a few pixels long, so a plain loop beats a call per span.
+      // Wholly visible, as nearly every glyph is.
       const TRect ink = Box(il, it, ir, ib);
       surface_->Prepare(ink);
-      std::uint32_t* origin = surface_->RawRow(static_cast<int>(gy)) + gx;
-      const i64 stride = surface_->Width();
-      for (const TGlyphSpan& s : g.Spans) {
-        std::uint32_t* line = origin + s.Row * stride;
-        for (int px = s.X0; px < s.X1; ++px) line[px] = pixel;
-      }
+      std::uint32_t* origin = surface_->RawRow(static_cast<int>(it)) + il;
+      for (const TGlyphPixel& p : g.Ink) origin[p.Y * stride + p.X] = pixel;
       touched = Union(touched, ink);
       continue;
     }
-    surface_->Prepare(Box(std::max(il, L), std::max(it, T), std::min(ir, R), std::min(ib, B)));
-    i64 bl = R, bt = B, br = L, bb = T;
-    for (const TGlyphSpan& s : g.Spans) {
-      const i64 row = gy + s.Row;
-      if (row < T || row >= B) continue;
-      const i64 from = std::max(gx + s.X0, L), to = std::min(gx + s.X1, R);
-      if (from >= to) continue;
-      std::uint32_t* line = surface_->RawRow(static_cast<int>(row));
-      FillPixels(line + from, to - from, pixel);
-      bl = std::min(bl, from);
-      br = std::max(br, to);
-      bt = std::min(bt, row);
-      bb = std::max(bb, row + 1);
+    const i64 vl = std::max(il, L), vt = std::max(it, T), vr = std::min(ir, R),
+              vb = std::min(ib, B);
+    surface_->Prepare(Box(vl, vt, vr, vb));
+    // Cut: only the pixels set count as touched, which may be none.
+    i64 bl = vr, bt = vb, br = vl, bb = vt;
+    for (const TGlyphPixel& p : g.Ink) {
+      const i64 x = il + p.X, y = it + p.Y;
+      if (x < vl || x >= vr || y < vt || y >= vb) continue;
+      surface_->RawRow(static_cast<int>(y))[x] = pixel;
+      bl = std::min(bl, x), br = std::max(br, x + 1), bt = std::min(bt, y),
+      bb = std::max(bb, y + 1);
     }
     if (bl < br) touched = Union(touched, Box(bl, bt, br, bb));
   }

@@ -326,26 +326,35 @@ Engine& TheEngine() {
   return engine;
 }
 
-// Turns one row of a rendered bitmap into runs of set pixels.
-void AddSpans(const FT_Bitmap& bm, int row, std::vector<TGlyphSpan>& spans) {
-  int pitch = bm.pitch;
+// Whether pixel x of row `row` of a rendered bitmap is set.
+bool IsSet(const FT_Bitmap& bm, int row, int x) {
+  const int pitch = bm.pitch;
   const unsigned char* line =
       pitch >= 0 ? bm.buffer + static_cast<std::ptrdiff_t>(row) * pitch
                  : bm.buffer + static_cast<std::ptrdiff_t>(bm.rows - 1 - row) * -pitch;
-  auto set = [&](int x) {
-    if (bm.pixel_mode == FT_PIXEL_MODE_MONO) return ((line[x >> 3] >> (7 - (x & 7))) & 1) != 0;
-    return line[x] >= 128;  // grey: the half-way threshold keeps it crisp
-  };
-  int width = static_cast<int>(bm.width);
-  int x = 0;
-  while (x < width) {
-    while (x < width && !set(x)) ++x;
-    int start = x;
-    while (x < width && set(x)) ++x;
-    if (x > start)
-      spans.push_back(TGlyphSpan{static_cast<std::int16_t>(row), static_cast<std::int16_t>(start),
-                                 static_cast<std::int16_t>(x)});
-  }
+  if (bm.pixel_mode == FT_PIXEL_MODE_MONO) return ((line[x >> 3] >> (7 - (x & 7))) & 1) != 0;
+  return line[x] >= 128;  // grey: the half-way threshold keeps it crisp
+}
+
+// The ink box and set pixels of a rendered bitmap.
+void TakeInk(const FT_Bitmap& bm, TGlyph& glyph) {
+  const int width = static_cast<int>(bm.width), rows = static_cast<int>(bm.rows);
+  int l = width, t = rows, r = 0, b = 0;
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < width; ++x)
+      if (IsSet(bm, y, x)) {
+        l = std::min(l, x);
+        r = std::max(r, x + 1);
+        t = std::min(t, y);
+        b = std::max(b, y + 1);
+      }
+  if (l >= r) return;  // blank
+  glyph.InkLeft = l, glyph.InkTop = t, glyph.InkRight = r, glyph.InkBottom = b;
+  for (int y = t; y < b; ++y)
+    for (int x = l; x < r; ++x)
+      if (IsSet(bm, y, x))
+        glyph.Ink.push_back(
+            TGlyphPixel{static_cast<std::int16_t>(x - l), static_cast<std::int16_t>(y - t)});
 }
 
 }  // namespace
@@ -369,17 +378,7 @@ const TGlyph& TFontFace::Render(unsigned char code) {
       glyph->Top = slot->bitmap_top;
       glyph->Width = static_cast<int>(bm.width);
       glyph->Rows = static_cast<int>(bm.rows);
-      for (int r = 0; r < glyph->Rows; ++r) AddSpans(bm, r, glyph->Spans);
-      if (!glyph->Spans.empty()) {
-        glyph->InkLeft = glyph->InkTop = std::numeric_limits<int>::max();
-        glyph->InkRight = glyph->InkBottom = std::numeric_limits<int>::min();
-        for (const TGlyphSpan& span : glyph->Spans) {
-          glyph->InkLeft = std::min<int>(glyph->InkLeft, span.X0);
-          glyph->InkRight = std::max<int>(glyph->InkRight, span.X1);
-          glyph->InkTop = std::min<int>(glyph->InkTop, span.Row);
-          glyph->InkBottom = std::max<int>(glyph->InkBottom, span.Row + 1);
-        }
-      }
+      TakeInk(bm, *glyph);
     }
   }
   glyphs_[code] = std::move(glyph);

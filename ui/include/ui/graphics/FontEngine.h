@@ -18,23 +18,25 @@
 
 namespace ui {
 
-// One horizontal run of set pixels of a glyph, relative to the glyph's top-left pixel.
-struct TGlyphSpan {
-  std::int16_t Row;
-  std::int16_t X0;  // first pixel
-  std::int16_t X1;  // one past the last pixel
+// One set pixel of a glyph, relative to the top-left corner of the glyph's ink box.
+struct TGlyphPixel {
+  std::int16_t X;
+  std::int16_t Y;
 };
 
 // A rendered glyph: where its pixels lie relative to the pen on the baseline, and its advance.
+// Its set pixels are kept as a list, row by row, so that drawing a glyph is one loop of stores
+// with no branch per run of pixels.
 struct TGlyph {
   int Advance = 0;  // whole pixels the pen moves
   int Left = 0;     // first column, relative to the pen
   int Top = 0;      // rows above the baseline of the first row
   int Width = 0;
   int Rows = 0;
-  std::vector<TGlyphSpan> Spans;
-  // The smallest box holding every span, in the spans' coordinates; empty for a blank glyph.
+  // The smallest box holding every set pixel, relative to the glyph's first column and row;
+  // empty for a blank glyph.
   int InkLeft = 0, InkTop = 0, InkRight = 0, InkBottom = 0;
+  std::vector<TGlyphPixel> Ink;
 };
 
 // A font file opened at one pixel size and style, with its glyph cache.
