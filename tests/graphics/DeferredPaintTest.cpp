@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -285,6 +286,54 @@ TEST(DeferredPaint, GraphPictureIsTheSameDeferredOrPaintedAtOnce) {
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 20; ++x)
       ASSERT_EQ(before_change.Surface().Pixel(x, y), eager.Surface().Pixel(x, y)) << x << ", " << y;
+}
+
+// Lines on a new bitmap are recorded by a path of their own; they land where the same lines on
+// a plain surface do: the end point left out, any direction, cut at every edge, ends far
+// outside and at the limits of 32 bits, lines of no length, and pens that are not recorded.
+TEST(DeferredPaint, LinesOnANewBitmapLandWhereLinesOnASurfaceDo) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  struct Line {
+    int x0, y0, x1, y1;
+  };
+  std::vector<Line> lines = {{0, 0, 0, 9},       {3, 9, 3, 0},          {0, 0, 13, 0},
+                             {12, 5, 0, 5},      {12, 0, 12, 9},        {0, 8, 13, 8},
+                             {4, 4, 4, 4},       {-5, 2, 30, 2},        {6, -7, 6, 40},
+                             {13, 0, 13, 9},     {0, 9, 13, 9},         {-1, 3, -1, 8},
+                             {5, kMax, 5, 0},    {5, kMin, 5, kMax},    {kMax, 1, 0, 1},
+                             {kMin, 6, kMax, 6}, {7, kMax, 7, kMax - 3}};
+  std::mt19937 rng(5);
+  for (int i = 0; i < 200; ++i) {
+    auto coord = [&] { return static_cast<int>(rng() % 20) - 3; };
+    const int x = coord(), y = coord();
+    lines.push_back(rng() % 2 ? Line{x, y, x, coord()} : Line{x, y, coord(), y});
+  }
+  for (const ui::TPenStyle style : {ui::psSolid, ui::psDot}) {
+    ui::TBitmap bitmap;
+    bitmap.SetSize(13, 9);
+    ui::TSurface plain(13, 9, kWhite);
+    ui::TSurfaceCanvas at_once(plain);
+    int n = 0;
+    auto draw = [&](const Line& l) {
+      const auto colour = static_cast<ui::TColor>(0x010203 * (1 + n++ % 60));
+      for (ui::TCanvas* c : {&bitmap.Canvas(), static_cast<ui::TCanvas*>(&at_once)}) {
+        c->Pen().SetStyle(style);
+        c->Pen().SetColor(colour);
+        c->MoveTo(l.x0, l.y0);
+        c->LineTo(l.x1, l.y1);
+        ASSERT_EQ(c->PenPos(), (ui::TPoint{l.x1, l.y1}));
+      }
+    };
+    for (const Line& l : lines) draw(l);
+    EXPECT_EQ(bitmap.Surface().Deferred(), style == ui::psSolid);
+    // A slanted line ends the recording; the lines after it are painted at once.
+    for (const Line& l : {Line{2, 3, 9, 7}, Line{9, 1, 2, 8}, Line{1, 1, 1, 8}, Line{0, 2, 13, 2}})
+      draw(l);
+    EXPECT_FALSE(bitmap.Surface().Deferred());
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 13; ++x)
+        ASSERT_EQ(bitmap.Surface().Pixel(x, y), plain.Pixel(x, y)) << x << ", " << y;
+  }
 }
 
 }  // namespace

@@ -380,6 +380,31 @@ TRect TCanvas::StrokeLine(i64 x0, i64 y0, i64 x1, i64 y1, i64 phase) {
 }
 
 void TCanvas::LineTo(int x, int y) {
+  // A bar or an edge on a bitmap that is still being composed: its canvas draws on all of the
+  // bitmap at origin (0, 0), so the run only needs cutting to the surface before it is recorded.
+  if (own_bitmap_ != nullptr && surface_ == &own_bitmap_->pixels_ && surface_->Deferring() &&
+      surface_->Width() == target_size_.X && surface_->Height() == target_size_.Y &&
+      pen_.Mode() == pmCopy && pen_.Width() <= 1 && pen_.Style() == psSolid) {
+    const TPoint from = pen_pos_;
+    const int w = target_size_.X, h = target_size_.Y;
+    TRect box;
+    if (from.X == x && from.Y != y && static_cast<unsigned>(x) < static_cast<unsigned>(w)) {
+      // The end point is not drawn.
+      const int lo = std::max(from.Y < y ? from.Y : y + 1, 0);
+      const int hi = static_cast<int>(std::min<i64>(from.Y < y ? y : i64{from.Y} + 1, h));
+      box = TRect{x, lo, x + 1, hi};
+    } else if (from.Y == y && from.X != x && static_cast<unsigned>(y) < static_cast<unsigned>(h)) {
+      const int lo = std::max(from.X < x ? from.X : x + 1, 0);
+      const int hi = static_cast<int>(std::min<i64>(from.X < x ? x : i64{from.X} + 1, w));
+      box = TRect{lo, y, hi, y + 1};
+    }
+    if (box.Left < box.Right && box.Top < box.Bottom &&
+        surface_->DeferFill(box, PixelOf(pen_.Color()))) {
+      pen_pos_ = TPoint{x, y};
+      own_bitmap_->Modified();
+      return;
+    }
+  }
   Require();
   const TPoint from = pen_pos_;
   pen_pos_ = TPoint{x, y};

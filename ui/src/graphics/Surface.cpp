@@ -314,7 +314,7 @@ bool TSurface::DeferPaint(const Paint& paint) {
   } else if (pending_count_ != 0 && a.Width() * a.Height() >= 64) {
     CutPendingDeferred(a);
   }
-  if (paints_.capacity() == 0) TakeSparePaints(paints_);
+  if (paints_.store.empty()) TakeSparePaints(paints_);
   paints_.push_back(paint);
   return true;
 }
@@ -375,24 +375,28 @@ void TSurface::SettleBorrowers() const {
   borrowers_.clear();
 }
 
-void TSurface::TakeSparePaints(std::vector<Paint>& into) {
+void TSurface::PaintList::Grow() {
+  store.resize(std::max(store.size() * 2, kFirstPaints));
+}
+
+void TSurface::TakeSparePaints(PaintList& into) {
   auto& spare = SpareLists<std::vector<Paint>>();
   if (!spare.empty()) {
-    into.swap(spare.back());
+    into.store.swap(spare.back());
     spare.pop_back();
   } else {
-    into.reserve(kFirstPaints);
+    into.store.resize(kFirstPaints);
   }
 }
 
-void TSurface::GiveSparePaints(std::vector<Paint>& from) {
-  if (from.capacity() == 0) return;
+void TSurface::GiveSparePaints(PaintList& from) {
+  from.count = 0;
+  if (from.store.empty()) return;
   auto& spare = SpareLists<std::vector<Paint>>();
   if (spare.size() >= kSpareLists) return;
-  from.clear();
   // Reserving may fail; the list is then simply freed.
   try {
-    spare.emplace_back().swap(from);
+    spare.emplace_back().swap(from.store);
   } catch (...) {
   }
 }

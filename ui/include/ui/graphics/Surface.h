@@ -79,8 +79,8 @@ class TSurface {
     if (!deferring_) return false;
     // Mostly a bar or an edge over a background already in the list: room is kept for it. (A
     // paint over everything, which makes the list before it moot, is seen when the room is full.)
-    if (pending_count_ == 0 && paints_.size() < paints_.capacity()) {
-      paints_.push_back(Paint{area, nullptr, pixel, 0, 0});
+    if (pending_count_ == 0 && paints_.HasRoom()) {
+      paints_.Append(Paint{area, nullptr, pixel, 0, 0});
       return true;
     }
     return DeferPaint(Paint{area, nullptr, pixel, 0, 0});
@@ -89,6 +89,8 @@ class TSurface {
   // The source is another surface; before it changes, is resized, moved or freed, it writes
   // the lists that copy from it, so a list always copies what the source held when recorded.
   bool DeferCopy(const TRect& area, const TSurface& source, int dx, int dy);
+  // True while paints are recorded instead of written.
+  bool Deferring() const { return deferring_; }
   // True while paints wait in the list.
   bool Deferred() const { return !paints_.empty(); }
   // Writes this surface's pixels into `box` of `target` (already prepared or covered there),
@@ -106,6 +108,27 @@ class TSurface {
     const TSurface* source;  // nullptr: a fill of `pixel`
     std::uint32_t pixel;
     int dx, dy;
+  };
+
+  // The paints in order: the first `count` of `store`, whose every element exists, so that
+  // appending within its room is a store and an increment (a graph records a paint per bar).
+  struct PaintList {
+    std::vector<Paint> store;
+    std::size_t count = 0;
+
+    bool empty() const { return count == 0; }
+    std::size_t size() const { return count; }
+    bool HasRoom() const { return count < store.size(); }
+    void Append(const Paint& p) { store[count++] = p; }  // with room only
+    void push_back(const Paint& p) {
+      if (!HasRoom()) Grow();
+      Append(p);
+    }
+    void pop_back() { --count; }
+    void clear() { count = 0; }
+    const Paint* begin() const { return store.data(); }
+    const Paint* end() const { return store.data() + count; }
+    void Grow();
   };
 
   bool Whole(const TRect& a) const {
@@ -132,8 +155,8 @@ class TSurface {
   // Forgets the list without writing it.
   void DropPaints() const;
   // Lists' storage, kept per thread for the next surface: most lists live for one drawing.
-  static void TakeSparePaints(std::vector<Paint>& into);
-  static void GiveSparePaints(std::vector<Paint>& from);
+  static void TakeSparePaints(PaintList& into);
+  static void GiveSparePaints(PaintList& from);
   void Release();
 
   int width_ = 0;
@@ -147,7 +170,7 @@ class TSurface {
   mutable int pending_count_ = 0;
   mutable TRect pending_[kMaxPending];  // disjoint, inside the surface; painted before the list
   mutable bool deferring_ = false;      // from sizing until the first paint that is not deferred
-  mutable std::vector<Paint> paints_;   // in order
+  mutable PaintList paints_;
   mutable std::vector<const TSurface*> borrowers_;  // surfaces whose lists copy from this one
   static constexpr int kMaxSources = 4;
   mutable int source_count_ = 0;  // the surfaces this one's list copies from
