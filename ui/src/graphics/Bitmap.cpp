@@ -33,15 +33,17 @@ void TBitmap::SetSize(int width, int height) {
   if (!BitmapSizeAllowed(width, height))
     throw rtl::EInvalidGraphic("Bitmap size " + std::to_string(width) + " x " +
                                std::to_string(height) + " is too large");
-  TSurface resized(width, height);
   const int keep_w = std::min(width, Width());
   const int keep_h = std::min(height, Height());
   if (keep_w > 0 && keep_h > 0) {  // rows of width 0 have no storage to copy from
+    TSurface resized(width, height);
     resized.Cover(TRect{0, 0, keep_w, keep_h});
     for (int row = 0; row < keep_h; ++row)
       std::memcpy(resized.RawRow(row), pixels_.Row(row), static_cast<std::size_t>(keep_w) * 4);
+    pixels_ = std::move(resized);
+  } else {
+    pixels_.Resize(width, height);  // nothing to keep: all white, as a new bitmap is made
   }
-  pixels_ = std::move(resized);
   Modified();
 }
 
