@@ -382,8 +382,7 @@ TRect TCanvas::StrokeLine(i64 x0, i64 y0, i64 x1, i64 y1, i64 phase) {
 void TCanvas::LineTo(int x, int y) {
   // A bar or an edge on a bitmap that is still being composed: its canvas draws on all of the
   // bitmap at origin (0, 0), so the run only needs cutting to the surface before it is recorded.
-  if (own_bitmap_ != nullptr && surface_ == &own_bitmap_->pixels_ && surface_->Deferring() &&
-      surface_->Width() == target_size_.X && surface_->Height() == target_size_.Y &&
+  if (own_bitmap_ != nullptr && IsWholeTarget(own_bitmap_->pixels_) && surface_->Deferring() &&
       pen_.Mode() == pmCopy && pen_.Width() <= 1 && pen_.Style() == psSolid) {
     const TPoint from = pen_pos_;
     const int w = target_size_.X, h = target_size_.Y;
@@ -569,11 +568,11 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
     if (g.InkLeft >= g.InkRight) continue;  // nothing to set
     const i64 il = gx + g.InkLeft, it = gy + g.InkTop, ir = gx + g.InkRight, ib = gy + g.InkBottom;
     if (il >= R || ir <= L || it >= B || ib <= T) continue;
-    const i64 stride = surface_->Width();
     if (il >= L && ir <= R && it >= T && ib <= B) {
       // Wholly visible, as nearly every glyph is.
       const TRect ink = Box(il, it, ir, ib);
       surface_->Prepare(ink);
+      const i64 stride = surface_->Width();
       std::uint32_t* origin = surface_->RawRow(static_cast<int>(it)) + il;
       for (const TGlyphPixel& p : g.Ink) origin[p.Y * stride + p.X] = pixel;
       touched = Union(touched, ink);

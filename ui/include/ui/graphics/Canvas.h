@@ -81,9 +81,13 @@ class TCanvas : public TPersistent {
   // The whole of `surface` at origin (0, 0), for a canvas that only ever draws on all of one
   // surface (a bitmap's): then only the surface and its size can differ from the time before.
   void SetWholeTarget(TSurface& surface) {
-    if (&surface != surface_ || surface.Width() != target_size_.X ||
-        surface.Height() != target_size_.Y)
+    if (!IsWholeTarget(surface))
       SetTargetSlow(&surface, TPoint{}, TRect{0, 0, surface.Width(), surface.Height()});
+  }
+  // Whether SetWholeTarget(surface) would find nothing to do.
+  bool IsWholeTarget(const TSurface& surface) const {
+    return &surface == surface_ && surface.Width() == target_size_.X &&
+           surface.Height() == target_size_.Y;
   }
   // For a bitmap's canvas, which draws on all of the bitmap's surface for its whole life: the
   // operations then check that surface and tell the bitmap of changes themselves, instead of
