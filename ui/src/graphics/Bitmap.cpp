@@ -2,13 +2,38 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "rtl/Exceptions.h"
 #include "ui/graphics/Bmp.h"
 
 namespace ui {
+namespace {
+
+// Paints `box` of `target` from `source`, target (x, y) taking source (x + dx, y + dy). Opaque:
+// from a source that defers, its list is painted straight into the target. Transparent: the
+// pixels of the source's bottom-left colour are left out.
+void PaintFrom(const TSurface& source, TSurface& target, const TRect& box, int dx, int dy,
+               bool transparent) {
+  if (!transparent) {
+    target.Cover(box);  // every pixel of the box is replaced
+    source.ComposeInto(target, box, dx, dy);
+    return;
+  }
+  target.Prepare(box);
+  const std::uint32_t key = source.Pixel(0, source.Height() - 1);
+  const auto count = static_cast<std::size_t>(box.Right - box.Left);
+  const auto in_stride = static_cast<std::size_t>(source.Width());
+  const auto out_stride = static_cast<std::size_t>(target.Width());
+  const std::uint32_t* in = source.Data() + static_cast<std::size_t>(box.Top + dy) * in_stride +
+                            static_cast<std::size_t>(box.Left + dx);
+  std::uint32_t* out = target.RawRow(box.Top) + box.Left;
+  for (int row = box.Top; row < box.Bottom; ++row, in += in_stride, out += out_stride)
+    for (std::size_t i = 0; i < count; ++i)
+      if (in[i] != key) out[i] = in[i];
+}
+
+}  // namespace
 
 TBitmapCanvas::TBitmapCanvas(TBitmap& bitmap) : bitmap_(bitmap) {
   SetOwner(&bitmap_);
@@ -108,32 +133,16 @@ TRect TBitmap::DrawOn(TCanvas& canvas, int x, int y) const {
       {sy + Height(), std::int64_t{origin.Y} + clip.Bottom, target->Height()});
   if (right <= left || bottom <= top) return {};
 
-  // Drawn onto its own canvas, source and target overlap: copy from a snapshot instead (made
-  // only then: a surface costs its construction and release even when empty).
-  std::optional<TSurface> snapshot;
-  const TSurface* source = &pixels_;
-  if (target == &pixels_) source = &snapshot.emplace(pixels_);
   const TRect box{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
                   static_cast<int>(bottom)};
   const int dx = static_cast<int>(-sx), dy = static_cast<int>(-sy);  // target to bitmap
-  if (!Transparent()) {
-    // Onto a surface that defers its paints, the copy is one more paint; from a bitmap that
-    // defers, the copy is its list painted straight into the target.
-    if (source == &pixels_ && target->DeferCopy(box, pixels_, dx, dy)) return box;
-    target->Cover(box);  // every pixel of the box is replaced
-    source->ComposeInto(*target, box, dx, dy);
-  } else {
-    target->Prepare(box);
-    const auto count = static_cast<std::size_t>(right - left);
-    const std::size_t in_stride = static_cast<std::size_t>(source->Width());
-    const std::size_t out_stride = static_cast<std::size_t>(target->Width());
-    const std::uint32_t* in = source->Data() + static_cast<std::size_t>(top - sy) * in_stride +
-                              static_cast<std::size_t>(left - sx);
-    const std::uint32_t key = pixels_.Pixel(0, Height() - 1);
-    std::uint32_t* out = target->RawRow(box.Top) + left;
-    for (std::int64_t row = top; row < bottom; ++row, in += in_stride, out += out_stride)
-      for (std::size_t i = 0; i < count; ++i)
-        if (in[i] != key) out[i] = in[i];
+  if (target == &pixels_) {
+    // Drawn onto its own canvas, source and target overlap: copy from a snapshot.
+    const TSurface snapshot(pixels_);
+    PaintFrom(snapshot, *target, box, dx, dy, Transparent());
+  } else if (Transparent() || !target->DeferCopy(box, pixels_, dx, dy)) {
+    // Onto a surface that defers its paints, the opaque copy is one more paint.
+    PaintFrom(pixels_, *target, box, dx, dy, Transparent());
   }
   return box;
 }
