@@ -140,28 +140,34 @@ TEST(TextClipTest, ACutTextShowsThePixelsOfTheWholeText) {
     ui::TSurface whole(width + 64, height, canvas_test::kWhite);
     draw(whole, {0, 0}, ui::Rect(0, 0, width + 64, height));
     ASSERT_FALSE(canvas_test::SetPixels(whole).empty());
+    // Bands of rows through the glyphs' bodies and their baseline (a font's ink lies in the
+    // top half or so of a surface twice its size tall), and no band at all.
+    const std::pair<int, int> bands[] = {
+        {0, height}, {height / 6, height / 3}, {height / 5, height / 2}, {height / 4, height}};
     for (int shift : {0, 1, 3, 31, 32, 33, 45})
-      for (int cut : {1, 5, 17, 32, 40}) {
-        // The text shifted left by `shift`, on a surface that ends `cut` pixels further on:
-        // cut at the surface's left edge, its right edge, and by a clip band of rows.
-        const int w = std::max(1, std::min(width, cut + shift) - shift);
-        ui::TSurface part(w, height, canvas_test::kWhite);
-        const ui::TRect clip = ui::Rect(0, cut % height, w, height - shift % height);
-        const ui::TRect changed = draw(part, {-shift, 0}, clip).second;
-        ui::TRect set;  // the box of the pixels set, which the canvas reports as changed
-        for (int y = 0; y < height; ++y)
-          for (int x = 0; x < w; ++x) {
-            const bool inside = y >= clip.Top && y < clip.Bottom;
-            ASSERT_EQ(part.Pixel(x, y), inside ? whole.Pixel(x + shift, y) : canvas_test::kWhite)
-                << "shift " << shift << ", cut " << cut << ", at " << x << "," << y;
-            if (part.Pixel(x, y) != canvas_test::kWhite)
-              set = set.IsEmpty()
-                        ? ui::Rect(x, y, x + 1, y + 1)
-                        : ui::Rect(std::min(set.Left, x), std::min(set.Top, y),
-                                   std::max(set.Right, x + 1), std::max(set.Bottom, y + 1));
-          }
-        EXPECT_EQ(changed, set) << "shift " << shift << ", cut " << cut;
-      }
+      for (int cut : {1, 5, 17, 32, 40})
+        for (const auto& [band_top, band_bottom] : bands) {
+          // The text shifted left by `shift`, on a surface that ends `cut` pixels further on:
+          // cut at the surface's left edge, its right edge, and by the band.
+          const int w = std::max(1, std::min(width, cut + shift) - shift);
+          ui::TSurface part(w, height, canvas_test::kWhite);
+          const ui::TRect clip = ui::Rect(0, band_top, w, band_bottom);
+          const ui::TRect changed = draw(part, {-shift, 0}, clip).second;
+          ui::TRect set;  // the box of the pixels set, which the canvas reports as changed
+          for (int y = 0; y < height; ++y)
+            for (int x = 0; x < w; ++x) {
+              const bool inside = y >= clip.Top && y < clip.Bottom;
+              ASSERT_EQ(part.Pixel(x, y), inside ? whole.Pixel(x + shift, y) : canvas_test::kWhite)
+                  << "shift " << shift << ", cut " << cut << ", band from " << band_top << ", at "
+                  << x << "," << y;
+              if (part.Pixel(x, y) != canvas_test::kWhite)
+                set = set.IsEmpty()
+                          ? ui::Rect(x, y, x + 1, y + 1)
+                          : ui::Rect(std::min(set.Left, x), std::min(set.Top, y),
+                                     std::max(set.Right, x + 1), std::max(set.Bottom, y + 1));
+            }
+          EXPECT_EQ(changed, set) << "shift " << shift << ", cut " << cut;
+        }
   }
 }
 
