@@ -1,8 +1,10 @@
-// Paints a new surface keeps as a list (solid fills, copies of other surfaces): whatever reads
-// them, whether the surface itself or a target it is composed into, sees what painting each at
-// once would have left; and a surface it copied from may change or go away at any time.
+// Paints a new surface keeps as a list (solid fills, copies of other surfaces, the pixels of
+// texts): whatever reads them, whether the surface itself or a target it is composed into, sees
+// what painting each at once would have left; and a surface it copied from may change or go
+// away at any time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -47,21 +49,38 @@ ui::TRect RandomArea(std::mt19937& rng, int w, int h) {
   }
 }
 
-// Random fills and copies, many more than the pending fill's few rectangles and now and then
-// one over everything; then the surface read by itself, or composed into a larger target at an
-// offset, whole or cut by the target's edge. Each agrees with painting at once.
+// Random fills, copies and sets of single pixels (as a glyph's), many more than the pending
+// fill's few rectangles and now and then a fill over everything; then the surface read by
+// itself, or composed into a larger target at an offset, whole or cut by the target's edge.
+// Each agrees with painting at once.
 TEST(DeferredPaint, ListAgreesWithPaintingAtOnceReadOrComposed) {
   std::mt19937 rng(11);
   const ui::TSurface source = Numbered(23, 17);
-  for (int round = 0; round < 60; ++round) {
+  std::vector<std::vector<ui::TGlyphPixel>> sets;  // outlive the lists that name them
+  for (int round = 0; round < 90; ++round) {
     const int w = 1 + static_cast<int>(rng() % 30), h = 1 + static_cast<int>(rng() % 20);
     ui::TSurface s(w, h);
     Model m(w, h, kWhite);
     const int ops = static_cast<int>(rng() % 40);
     for (int op = 0; op < ops; ++op) {
       ui::TRect a = RandomArea(rng, w, h);
-      if (rng() % 10 == 0) a = ui::TRect{0, 0, w, h};
-      if (rng() % 3 == 0) {
+      const unsigned kind = rng() % 4;
+      if (kind != 1 && rng() % 10 == 0) a = ui::TRect{0, 0, w, h};
+      if (kind == 1) {
+        // Some of the pixels of the area, in any order, now and then one twice.
+        auto& set = sets.emplace_back();
+        const std::uint32_t colour = 0x030201u * static_cast<std::uint32_t>(op + 1);
+        for (int y = a.Top; y < a.Bottom; ++y)
+          for (int x = a.Left; x < a.Right; ++x)
+            if (rng() % 3 != 0) {
+              set.push_back(
+                  {static_cast<std::int16_t>(x - a.Left), static_cast<std::int16_t>(y - a.Top)});
+              if (rng() % 8 == 0) set.push_back(set.back());
+              m.At(x, y) = colour;
+            }
+        std::shuffle(set.begin(), set.end(), rng);
+        ASSERT_TRUE(s.DeferDots(a, set.data(), set.size(), colour));
+      } else if (kind == 0) {
         // From a place of the source that holds the whole area.
         a.Right = std::min(a.Right, a.Left + 23);
         a.Bottom = std::min(a.Bottom, a.Top + 17);
@@ -93,17 +112,42 @@ TEST(DeferredPaint, ListAgreesWithPaintingAtOnceReadOrComposed) {
         ASSERT_TRUE(MatchesModel(s, m)) << "round " << round << ", read after composing";
         break;
       }
-      default: {  // the target's left and top edges cut it
-        ui::TSurface target(w, h, kBlue);
-        const ui::TRect box{0, 0, w - w / 2, h - h / 2};
+      default: {  // into a box of the target that cuts it on every side
+        ui::TSurface target(w + 4, h + 4, kBlue);
+        (void)target.Pixel(0, 0);  // written: a stray pixel outside the box would stay
+        const ui::TRect box{2 + w / 4, 2 + h / 4, 2 + w - w / 4, 2 + h - h / 4};
         target.Cover(box);
-        s.ComposeInto(target, box, w / 2, h / 2);
-        for (int y = 0; y < box.Bottom; ++y)
-          for (int x = 0; x < box.Right; ++x)
-            ASSERT_EQ(target.Pixel(x, y), m.At(x + w / 2, y + h / 2))
+        s.ComposeInto(target, box, -2, -2);
+        for (int y = 0; y < h + 4; ++y)
+          for (int x = 0; x < w + 4; ++x)
+            ASSERT_EQ(target.Pixel(x, y), box.Contains(x, y) ? m.At(x - 2, y - 2) : kBlue)
                 << "round " << round << " (" << x << ", " << y << ")";
       }
     }
+  }
+}
+
+// A set of single pixels is not opaque: whatever lies between them, the pending fill or an
+// earlier paint, still shows, also when the set's box is the whole surface.
+TEST(DeferredPaint, PixelsOfATextLeaveWhatLiesBetweenThem) {
+  const std::vector<ui::TGlyphPixel> diagonal = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4},
+                                                 {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}};
+  for (const bool filled : {false, true}) {
+    ui::TSurface s(10, 10);
+    Model m(10, 10, kWhite);
+    if (filled) {
+      ASSERT_TRUE(s.DeferFill(ui::TRect{0, 0, 10, 10}, kRed));
+      m = Model(10, 10, kRed);
+    }
+    ASSERT_TRUE(s.DeferDots(ui::TRect{0, 0, 10, 10}, diagonal.data(), diagonal.size(), kBlue));
+    ASSERT_TRUE(s.DeferDots(ui::TRect{2, 0, 10, 8}, diagonal.data(), 8, kBlue));
+    for (int i = 0; i < 10; ++i) m.At(i, i) = kBlue;
+    for (int i = 0; i < 8; ++i) m.At(i + 2, i) = kBlue;
+    ui::TSurface target(10, 10, kBlue);
+    target.Cover(ui::TRect{0, 0, 10, 10});
+    s.ComposeInto(target, ui::TRect{0, 0, 10, 10}, 0, 0);
+    EXPECT_TRUE(MatchesModel(target, m)) << "composed, filled first: " << filled;
+    EXPECT_TRUE(MatchesModel(s, m)) << "read, filled first: " << filled;
   }
 }
 
@@ -286,6 +330,59 @@ TEST(DeferredPaint, GraphPictureIsTheSameDeferredOrPaintedAtOnce) {
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 20; ++x)
       ASSERT_EQ(before_change.Surface().Pixel(x, y), eager.Surface().Pixel(x, y)) << x << ", " << y;
+}
+
+// Texts on a new bitmap join its list glyph by glyph: over a tile background, with a clear and
+// a solid brush, underlined, and one cut by the bitmap's edge, which writes the list. Copied to a
+// form whole or cut by the form's edges, and read back, the picture is the one painted at once.
+TEST(DeferredPaint, TextsOnANewBitmapLandWhereTextsPaintedAtOnceDo) {
+  ui::TBitmap tile;
+  tile.SetSize(9, 7);
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 9; ++x)
+      tile.Canvas().SetPixels(x, y, static_cast<ui::TColor>(0x203040 + x * 0x11 + y * 0x1100));
+  auto draw = [&](ui::TBitmap& b, bool cut) {
+    ui::TCanvas& c = b.Canvas();
+    for (int y = 0; y < 41; y += 7)
+      for (int x = 0; x < 57; x += 9) c.Draw(x, y, &tile);
+    c.Font().SetColor(ui::clRed);
+    c.Brush().SetStyle(ui::bsClear);
+    c.TextOut(3, 0, "sin(x)");
+    c.TextOut(10, 14, "-0.42");
+    c.Font().SetStyle(ui::TFontStyles{ui::fsUnderline});
+    c.Font().SetColor(ui::clNavy);
+    c.TextOut(2, 27, "Wg|");
+    c.Font().SetStyle(ui::TFontStyles{});
+    c.Brush().SetStyle(ui::bsSolid);
+    c.Brush().SetColor(ui::clYellow);
+    c.TextOut(30, 27, "Ay");
+    if (cut) c.TextOut(40, 2, "AfterString");
+  };
+  for (const bool cut : {false, true}) {
+    ui::TBitmap eager, deferred;
+    eager.SetSize(57, 41);
+    (void)eager.Canvas().Pixels(0, 0);  // read: this one paints at once
+    deferred.SetSize(57, 41);
+    draw(eager, cut);
+    draw(deferred, cut);
+    EXPECT_EQ(deferred.Surface().Deferred(), !cut);
+    for (const ui::TPoint at : {ui::TPoint{5, 6}, ui::TPoint{-20, -9}, ui::TPoint{30, 25}}) {
+      ui::TSurface form(70, 50, kBlue);
+      (void)form.Pixel(0, 0);
+      ui::TSurfaceCanvas on_form(form);
+      on_form.Draw(at.X, at.Y, &deferred);
+      for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 70; ++x) {
+          const int bx = x - at.X, by = y - at.Y;
+          const bool inside = bx >= 0 && bx < 57 && by >= 0 && by < 41;
+          ASSERT_EQ(form.Pixel(x, y), inside ? eager.Surface().Pixel(bx, by) : kBlue)
+              << "at " << at.X << ", " << at.Y << ": " << x << ", " << y;
+        }
+    }
+    for (int y = 0; y < 41; ++y)
+      for (int x = 0; x < 57; ++x)
+        ASSERT_EQ(deferred.Surface().Pixel(x, y), eager.Surface().Pixel(x, y)) << x << ", " << y;
+  }
 }
 
 // Lines on a new bitmap are recorded by a path of their own; they land where the same lines on

@@ -571,11 +571,13 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
     if (il >= L && ir <= R && it >= T && ib <= B) {
       // Wholly visible, as nearly every glyph is.
       const TRect ink = Box(il, it, ir, ib);
+      touched = Union(touched, ink);
+      // On a picture still being composed the glyph joins its list of paints.
+      if (surface_->DeferDots(ink, g.Ink.data(), g.Ink.size(), pixel)) continue;
       surface_->Prepare(ink);
       const i64 stride = surface_->Width();
       std::uint32_t* origin = surface_->RawRow(static_cast<int>(it)) + il;
       for (const TGlyphPixel& p : g.Ink) origin[p.Y * stride + p.X] = pixel;
-      touched = Union(touched, ink);
       continue;
     }
     const i64 vl = std::max(il, L), vt = std::max(it, T), vr = std::min(ir, R),

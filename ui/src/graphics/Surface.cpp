@@ -137,6 +137,24 @@ void CopyArea(std::uint32_t* pixels, std::size_t stride, const TRect& r, const s
   for (int y = r.Top; y < r.Bottom; ++y, p += stride, q += from_stride) std::memcpy(p, q, n);
 }
 
+// Sets single pixels of a block of rows, each at its offset from (left, top).
+inline void PutDots(std::uint32_t* pixels, std::size_t stride, int left, int top,
+                    const TGlyphPixel* dots, std::size_t count, std::uint32_t v) {
+  std::uint32_t* origin = pixels + static_cast<std::size_t>(top) * stride + left;
+  const auto s = static_cast<std::ptrdiff_t>(stride);
+  for (std::size_t i = 0; i < count; ++i) origin[dots[i].Y * s + dots[i].X] = v;
+}
+
+// The same, only those inside `box`; (left, top) may lie outside it, in 64 bits.
+void PutDotsCut(std::uint32_t* pixels, std::size_t stride, std::int64_t left, std::int64_t top,
+                const TGlyphPixel* dots, std::size_t count, std::uint32_t v, const TRect& box) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::int64_t x = left + dots[i].X, y = top + dots[i].Y;
+    if (x < box.Left || x >= box.Right || y < box.Top || y >= box.Bottom) continue;
+    pixels[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] = v;
+  }
+}
+
 }  // namespace
 
 TSurface::TSurface(const TSurface& other) {
@@ -219,11 +237,18 @@ void TSurface::SettleSlow() const {
   for (int i = 0; i < pending_count_; ++i) FillPending(pending_[i]);
   pending_count_ = 0;
   for (const Paint& p : paints_) {
-    if (p.source == nullptr)
-      FillArea(pixels_, stride, p.area, p.pixel);
-    else
-      CopyArea(pixels_, stride, p.area, p.source->pixels_,
-               static_cast<std::size_t>(p.source->width_), p.dx, p.dy);
+    switch (p.kind) {
+      case Paint::kFill:
+        FillArea(pixels_, stride, p.area, p.pixel);
+        break;
+      case Paint::kCopy:
+        CopyArea(pixels_, stride, p.area, p.copy.source->pixels_,
+                 static_cast<std::size_t>(p.copy.source->width_), p.copy.dx, p.copy.dy);
+        break;
+      case Paint::kDots:
+        PutDots(pixels_, stride, p.area.Left, p.area.Top, p.dots.first, p.dots.count, p.pixel);
+        break;
+    }
   }
   DropPaints();
 }
@@ -307,7 +332,9 @@ void TSurface::CutPendingDeferred(const TRect& area) {
 bool TSurface::DeferPaint(const Paint& paint) {
   if (paints_.size() >= kMaxPaints) return false;
   const TRect& a = paint.area;
-  if (Whole(a)) {
+  if (paint.kind == Paint::kDots) {
+    // Not opaque: what lies under the set stays to be painted.
+  } else if (Whole(a)) {
     // Covers everything painted before.
     DropPaints();
     pending_count_ = 0;
@@ -323,7 +350,7 @@ bool TSurface::DeferCopy(const TRect& area, const TSurface& source, int dx, int 
   if (!deferring_ || &source == this) return false;
   source.Settle();  // the list reads its pixels as they are now
   // (A paint over everything forgets the list and the sources it named.)
-  if (!DeferPaint(Paint{area, &source, 0, dx, dy})) return false;
+  if (!DeferPaint(Paint::Copy(area, source, dx, dy))) return false;
   if (std::find(sources_, sources_ + source_count_, &source) != sources_ + source_count_)
     return true;
   if (source_count_ == kMaxSources) {  // the caller paints it, which writes the list first
@@ -360,11 +387,23 @@ void TSurface::ComposeInto(TSurface& target, const TRect& box, int dx, int dy) c
         whole ? TRect{p.area.Left - dx, p.area.Top - dy, p.area.Right - dx, p.area.Bottom - dy}
               : MovedInto(p.area, dx, dy, box);
     if (r.IsEmpty()) continue;
-    if (p.source != nullptr)
-      CopyArea(target.pixels_, stride, r, p.source->pixels_,
-               static_cast<std::size_t>(p.source->width_), dx + p.dx, dy + p.dy);
-    else
-      FillArea(target.pixels_, stride, r, p.pixel);
+    switch (p.kind) {
+      case Paint::kFill:
+        FillArea(target.pixels_, stride, r, p.pixel);
+        break;
+      case Paint::kCopy:
+        CopyArea(target.pixels_, stride, r, p.copy.source->pixels_,
+                 static_cast<std::size_t>(p.copy.source->width_), dx + p.copy.dx, dy + p.copy.dy);
+        break;
+      case Paint::kDots:
+        // The set lands whole when its box does; otherwise each pixel is checked.
+        if (whole || (r.Width() == p.area.Width() && r.Height() == p.area.Height()))
+          PutDots(target.pixels_, stride, r.Left, r.Top, p.dots.first, p.dots.count, p.pixel);
+        else
+          PutDotsCut(target.pixels_, stride, std::int64_t{p.area.Left} - dx,
+                     std::int64_t{p.area.Top} - dy, p.dots.first, p.dots.count, p.pixel, r);
+        break;
+    }
   }
 }
 

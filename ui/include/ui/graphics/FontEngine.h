@@ -15,14 +15,9 @@
 #include <vector>
 
 #include "ui/graphics/GraphicsObjects.h"
+#include "ui/graphics/Types.h"
 
 namespace ui {
-
-// One set pixel of a glyph, relative to the top-left corner of the glyph's ink box.
-struct TGlyphPixel {
-  std::int16_t X;
-  std::int16_t Y;
-};
 
 // A rendered glyph: where its pixels lie relative to the pen on the baseline, and its advance.
 // Its set pixels are kept as a list, row by row, so that drawing a glyph is one loop of stores

@@ -5,11 +5,12 @@
 // bitmap with a background first, so the fill is mostly never written at all.
 //
 // A surface that has only been sized and then painted opaquely (solid rectangles, lines and
-// pixels in the copy mode, copies of other surfaces) defers those paints too: it keeps them as a
-// list. An off-screen picture made on every drawing is painted once and copied once; copied
-// elsewhere, its list is painted straight into the target (ComposeInto), so its pixels are
-// written once instead of twice. Anything else (a read, another kind of drawing) writes the list
-// first, so every reader sees the same pixels as if each paint had been written at once.
+// pixels in the copy mode, copies of other surfaces) or given the pixels of a text defers those
+// paints too: it keeps them as a list. An off-screen picture made on every drawing is painted once
+// and copied once; copied elsewhere, its list is painted straight into the target (ComposeInto), so
+// its pixels are written once instead of twice. Anything else (a read, another kind of drawing)
+// writes the list first, so every reader sees the same pixels as if each paint had been written at
+// once.
 //
 // Row, Data and Pixel complete whatever is pending first; drawing code that knows which pixels
 // it touches uses Prepare or Cover and then the raw rows.
@@ -80,15 +81,28 @@ class TSurface {
     // Mostly a bar or an edge over a background already in the list: room is kept for it. (A
     // paint over everything, which makes the list before it moot, is seen when the room is full.)
     if (pending_count_ == 0 && paints_.HasRoom()) {
-      paints_.Append(Paint{area, nullptr, pixel, 0, 0});
+      paints_.AppendFill(area, pixel);
       return true;
     }
-    return DeferPaint(Paint{area, nullptr, pixel, 0, 0});
+    return DeferPaint(Paint::Fill(area, pixel));
   }
   // A copy of `source`'s pixels, (x, y) of this surface taking (x + dx, y + dy) of the source.
   // The source is another surface; before it changes, is resized, moved or freed, it writes
   // the lists that copy from it, so a list always copies what the source held when recorded.
   bool DeferCopy(const TRect& area, const TSurface& source, int dx, int dy);
+  // `count` single pixels of one value (a glyph's ink), each at its offset from the top-left
+  // corner of `area`, which holds them all and lies inside the surface. Not opaque: the pixels
+  // between them stay as they were. The set must outlive the list, as the font engine's glyphs
+  // (kept for the life of the process) do.
+  bool DeferDots(const TRect& area, const TGlyphPixel* dots, std::size_t count,
+                 std::uint32_t pixel) {
+    if (!deferring_) return false;
+    if (paints_.HasRoom()) {
+      paints_.AppendDots(area, dots, count, pixel);
+      return true;
+    }
+    return DeferPaint(Paint::Dots(area, dots, count, pixel));
+  }
   // True while paints are recorded instead of written.
   bool Deferring() const { return deferring_; }
   // True while paints wait in the list.
@@ -103,11 +117,42 @@ class TSurface {
   static constexpr int kSmallPending = 16;  // pixels; a pending rectangle this small is filled
   static constexpr std::size_t kMaxPaints = 4096;
 
+  // A fill of `area` with one pixel value, a copy into it from another surface, or a set of
+  // single pixels inside it.
   struct Paint {
+    enum Kind : std::uint8_t { kFill, kCopy, kDots };
+    struct CopyFrom {
+      const TSurface* source;
+      int dx, dy;
+    };
+    struct DotSet {
+      const TGlyphPixel* first;
+      std::size_t count;
+    };
+
     TRect area;
-    const TSurface* source;  // nullptr: a fill of `pixel`
-    std::uint32_t pixel;
-    int dx, dy;
+    std::uint32_t pixel;  // fills and dots
+    Kind kind;
+    union {
+      CopyFrom copy;
+      DotSet dots;
+    };
+
+    static Paint Fill(const TRect& area, std::uint32_t pixel) {
+      Paint p{area, pixel, kFill, {}};
+      return p;
+    }
+    static Paint Copy(const TRect& area, const TSurface& source, int dx, int dy) {
+      Paint p{area, 0, kCopy, {}};
+      p.copy = CopyFrom{&source, dx, dy};
+      return p;
+    }
+    static Paint Dots(const TRect& area, const TGlyphPixel* first, std::size_t count,
+                      std::uint32_t pixel) {
+      Paint p{area, pixel, kDots, {}};
+      p.dots = DotSet{first, count};
+      return p;
+    }
   };
 
   // The paints in order: the first `count` of `store`, whose every element exists, so that
@@ -120,6 +165,23 @@ class TSurface {
     std::size_t size() const { return count; }
     bool HasRoom() const { return count < store.size(); }
     void Append(const Paint& p) { store[count++] = p; }  // with room only
+    // The same, written field by field into the slot: a paint built elsewhere and copied whole
+    // would be read back in wider pieces than it was written, which stalls on every bar.
+    void AppendFill(const TRect& area, std::uint32_t pixel) {
+      Paint& p = store[count++];
+      p.area = area;
+      p.pixel = pixel;
+      p.kind = Paint::kFill;
+    }
+    void AppendDots(const TRect& area, const TGlyphPixel* first, std::size_t n,
+                    std::uint32_t pixel) {
+      Paint& p = store[count++];
+      p.area = area;
+      p.pixel = pixel;
+      p.kind = Paint::kDots;
+      p.dots.first = first;
+      p.dots.count = n;
+    }
     void push_back(const Paint& p) {
       if (!HasRoom()) Grow();
       Append(p);
