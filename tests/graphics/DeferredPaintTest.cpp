@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <random>
@@ -56,7 +57,7 @@ ui::TRect RandomArea(std::mt19937& rng, int w, int h) {
 TEST(DeferredPaint, ListAgreesWithPaintingAtOnceReadOrComposed) {
   std::mt19937 rng(11);
   const ui::TSurface source = Numbered(23, 17);
-  std::vector<std::vector<ui::TGlyphPixel>> sets;  // outlive the lists that name them
+  std::deque<ui::TPixelSet> sets;  // outlive the lists that name them
   for (int round = 0; round < 90; ++round) {
     const int w = 1 + static_cast<int>(rng() % 30), h = 1 + static_cast<int>(rng() % 20);
     ui::TSurface s(w, h);
@@ -68,7 +69,7 @@ TEST(DeferredPaint, ListAgreesWithPaintingAtOnceReadOrComposed) {
       if (kind != 1 && rng() % 10 == 0) a = ui::TRect{0, 0, w, h};
       if (kind == 1) {
         // Some of the pixels of the area, in any order, now and then one twice.
-        auto& set = sets.emplace_back();
+        std::vector<ui::TGlyphPixel> set;
         const std::uint32_t colour = 0x030201u * static_cast<std::uint32_t>(op + 1);
         for (int y = a.Top; y < a.Bottom; ++y)
           for (int x = a.Left; x < a.Right; ++x)
@@ -79,7 +80,7 @@ TEST(DeferredPaint, ListAgreesWithPaintingAtOnceReadOrComposed) {
               m.At(x, y) = colour;
             }
         std::shuffle(set.begin(), set.end(), rng);
-        ASSERT_TRUE(s.DeferDots(a, set.data(), set.size(), colour));
+        ASSERT_TRUE(s.DeferDots(a, sets.emplace_back(std::move(set)), colour));
       } else if (kind == 0) {
         // From a place of the source that holds the whole area.
         a.Right = std::min(a.Right, a.Left + 23);
@@ -130,8 +131,11 @@ TEST(DeferredPaint, ListAgreesWithPaintingAtOnceReadOrComposed) {
 // A set of single pixels is not opaque: whatever lies between them, the pending fill or an
 // earlier paint, still shows, also when the set's box is the whole surface.
 TEST(DeferredPaint, PixelsOfATextLeaveWhatLiesBetweenThem) {
-  const std::vector<ui::TGlyphPixel> diagonal = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4},
-                                                 {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}};
+  std::vector<ui::TGlyphPixel> pixels;
+  for (std::int16_t i = 0; i < 10; ++i) pixels.push_back({i, i});
+  const ui::TPixelSet diagonal(pixels);
+  pixels.resize(8);
+  const ui::TPixelSet shorter(pixels);
   for (const bool filled : {false, true}) {
     ui::TSurface s(10, 10);
     Model m(10, 10, kWhite);
@@ -139,8 +143,8 @@ TEST(DeferredPaint, PixelsOfATextLeaveWhatLiesBetweenThem) {
       ASSERT_TRUE(s.DeferFill(ui::TRect{0, 0, 10, 10}, kRed));
       m = Model(10, 10, kRed);
     }
-    ASSERT_TRUE(s.DeferDots(ui::TRect{0, 0, 10, 10}, diagonal.data(), diagonal.size(), kBlue));
-    ASSERT_TRUE(s.DeferDots(ui::TRect{2, 0, 10, 8}, diagonal.data(), 8, kBlue));
+    ASSERT_TRUE(s.DeferDots(ui::TRect{0, 0, 10, 10}, diagonal, kBlue));
+    ASSERT_TRUE(s.DeferDots(ui::TRect{2, 0, 10, 8}, shorter, kBlue));
     for (int i = 0; i < 10; ++i) m.At(i, i) = kBlue;
     for (int i = 0; i < 8; ++i) m.At(i + 2, i) = kBlue;
     ui::TSurface target(10, 10, kBlue);

@@ -573,11 +573,9 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
       const TRect ink = Box(il, it, ir, ib);
       touched = Union(touched, ink);
       // On a picture still being composed the glyph joins its list of paints.
-      if (surface_->DeferDots(ink, g.Ink.data(), g.Ink.size(), pixel)) continue;
+      if (surface_->DeferDots(ink, g.Ink, pixel)) continue;
       surface_->Prepare(ink);
-      const i64 stride = surface_->Width();
-      std::uint32_t* origin = surface_->RawRow(static_cast<int>(it)) + il;
-      for (const TGlyphPixel& p : g.Ink) origin[p.Y * stride + p.X] = pixel;
+      g.Ink.Put(surface_->RawRow(static_cast<int>(it)) + il, surface_->Width(), pixel);
       continue;
     }
     const i64 vl = std::max(il, L), vt = std::max(it, T), vr = std::min(ir, R),
@@ -585,7 +583,7 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
     surface_->Prepare(Box(vl, vt, vr, vb));
     // Cut: only the pixels set count as touched, which may be none.
     i64 bl = vr, bt = vb, br = vl, bb = vt;
-    for (const TGlyphPixel& p : g.Ink) {
+    for (const TGlyphPixel& p : g.Ink.Pixels()) {
       const i64 x = il + p.X, y = it + p.Y;
       if (x < vl || x >= vr || y < vt || y >= vb) continue;
       surface_->RawRow(static_cast<int>(y))[x] = pixel;

@@ -350,11 +350,13 @@ void TakeInk(const FT_Bitmap& bm, TGlyph& glyph) {
       }
   if (l >= r) return;  // blank
   glyph.InkLeft = l, glyph.InkTop = t, glyph.InkRight = r, glyph.InkBottom = b;
+  std::vector<TGlyphPixel> ink;
   for (int y = t; y < b; ++y)
     for (int x = l; x < r; ++x)
       if (IsSet(bm, y, x))
-        glyph.Ink.push_back(
+        ink.push_back(
             TGlyphPixel{static_cast<std::int16_t>(x - l), static_cast<std::int16_t>(y - t)});
+  glyph.Ink = TPixelSet(std::move(ink));
 }
 
 }  // namespace

@@ -137,19 +137,18 @@ void CopyArea(std::uint32_t* pixels, std::size_t stride, const TRect& r, const s
   for (int y = r.Top; y < r.Bottom; ++y, p += stride, q += from_stride) std::memcpy(p, q, n);
 }
 
-// Sets single pixels of a block of rows, each at its offset from (left, top).
+// Sets a set's pixels in a block of rows, its corner at (left, top).
 inline void PutDots(std::uint32_t* pixels, std::size_t stride, int left, int top,
-                    const TGlyphPixel* dots, std::size_t count, std::uint32_t v) {
-  std::uint32_t* origin = pixels + static_cast<std::size_t>(top) * stride + left;
-  const auto s = static_cast<std::ptrdiff_t>(stride);
-  for (std::size_t i = 0; i < count; ++i) origin[dots[i].Y * s + dots[i].X] = v;
+                    const TPixelSet& set, std::uint32_t v) {
+  set.Put(pixels + static_cast<std::size_t>(top) * stride + left,
+          static_cast<std::ptrdiff_t>(stride), v);
 }
 
 // The same, only those inside `box`; (left, top) may lie outside it, in 64 bits.
 void PutDotsCut(std::uint32_t* pixels, std::size_t stride, std::int64_t left, std::int64_t top,
-                const TGlyphPixel* dots, std::size_t count, std::uint32_t v, const TRect& box) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::int64_t x = left + dots[i].X, y = top + dots[i].Y;
+                const TPixelSet& set, std::uint32_t v, const TRect& box) {
+  for (const TGlyphPixel& p : set.Pixels()) {
+    const std::int64_t x = left + p.X, y = top + p.Y;
     if (x < box.Left || x >= box.Right || y < box.Top || y >= box.Bottom) continue;
     pixels[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] = v;
   }
@@ -246,7 +245,7 @@ void TSurface::SettleSlow() const {
                  static_cast<std::size_t>(p.copy.source->width_), p.copy.dx, p.copy.dy);
         break;
       case Paint::kDots:
-        PutDots(pixels_, stride, p.area.Left, p.area.Top, p.dots.first, p.dots.count, p.pixel);
+        PutDots(pixels_, stride, p.area.Left, p.area.Top, *p.dots.set, p.pixel);
         break;
     }
   }
@@ -398,10 +397,10 @@ void TSurface::ComposeInto(TSurface& target, const TRect& box, int dx, int dy) c
       case Paint::kDots:
         // The set lands whole when its box does; otherwise each pixel is checked.
         if (whole || (r.Width() == p.area.Width() && r.Height() == p.area.Height()))
-          PutDots(target.pixels_, stride, r.Left, r.Top, p.dots.first, p.dots.count, p.pixel);
+          PutDots(target.pixels_, stride, r.Left, r.Top, *p.dots.set, p.pixel);
         else
           PutDotsCut(target.pixels_, stride, std::int64_t{p.area.Left} - dx,
-                     std::int64_t{p.area.Top} - dy, p.dots.first, p.dots.count, p.pixel, r);
+                     std::int64_t{p.area.Top} - dy, *p.dots.set, p.pixel, r);
         break;
     }
   }

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ui/graphics/GraphicsObjects.h"
-#include "ui/graphics/Types.h"
+#include "ui/graphics/PixelSet.h"
 
 namespace ui {
 
@@ -31,7 +31,7 @@ struct TGlyph {
   // The smallest box holding every set pixel, relative to the glyph's first column and row;
   // empty for a blank glyph.
   int InkLeft = 0, InkTop = 0, InkRight = 0, InkBottom = 0;
-  std::vector<TGlyphPixel> Ink;
+  TPixelSet Ink;
 };
 
 // A font file opened at one pixel size and style, with its glyph cache.

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui/graphics/PixelSet.h"
 #include "ui/graphics/Types.h"
 
 namespace ui {
@@ -90,18 +91,17 @@ class TSurface {
   // The source is another surface; before it changes, is resized, moved or freed, it writes
   // the lists that copy from it, so a list always copies what the source held when recorded.
   bool DeferCopy(const TRect& area, const TSurface& source, int dx, int dy);
-  // `count` single pixels of one value (a glyph's ink), each at its offset from the top-left
-  // corner of `area`, which holds them all and lies inside the surface. Not opaque: the pixels
-  // between them stay as they were. The set must outlive the list, as the font engine's glyphs
-  // (kept for the life of the process) do.
-  bool DeferDots(const TRect& area, const TGlyphPixel* dots, std::size_t count,
-                 std::uint32_t pixel) {
+  // A set of single pixels of one value (a glyph's ink), its corner at the top-left of `area`,
+  // which holds them all and lies inside the surface. Not opaque: the pixels between them stay
+  // as they were. The set must outlive the list, as the font engine's glyphs (kept for the life
+  // of the process) do.
+  bool DeferDots(const TRect& area, const TPixelSet& set, std::uint32_t pixel) {
     if (!deferring_) return false;
     if (paints_.HasRoom()) {
-      paints_.AppendDots(area, dots, count, pixel);
+      paints_.AppendDots(area, set, pixel);
       return true;
     }
-    return DeferPaint(Paint::Dots(area, dots, count, pixel));
+    return DeferPaint(Paint::Dots(area, set, pixel));
   }
   // True while paints are recorded instead of written.
   bool Deferring() const { return deferring_; }
@@ -126,8 +126,7 @@ class TSurface {
       int dx, dy;
     };
     struct DotSet {
-      const TGlyphPixel* first;
-      std::size_t count;
+      const TPixelSet* set;
     };
 
     TRect area;
@@ -147,10 +146,9 @@ class TSurface {
       p.copy = CopyFrom{&source, dx, dy};
       return p;
     }
-    static Paint Dots(const TRect& area, const TGlyphPixel* first, std::size_t count,
-                      std::uint32_t pixel) {
+    static Paint Dots(const TRect& area, const TPixelSet& set, std::uint32_t pixel) {
       Paint p{area, pixel, kDots, {}};
-      p.dots = DotSet{first, count};
+      p.dots = DotSet{&set};
       return p;
     }
   };
@@ -173,14 +171,12 @@ class TSurface {
       p.pixel = pixel;
       p.kind = Paint::kFill;
     }
-    void AppendDots(const TRect& area, const TGlyphPixel* first, std::size_t n,
-                    std::uint32_t pixel) {
+    void AppendDots(const TRect& area, const TPixelSet& set, std::uint32_t pixel) {
       Paint& p = store[count++];
       p.area = area;
       p.pixel = pixel;
       p.kind = Paint::kDots;
-      p.dots.first = first;
-      p.dots.count = n;
+      p.dots.set = &set;
     }
     void push_back(const Paint& p) {
       if (!HasRoom()) Grow();

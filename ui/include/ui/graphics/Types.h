@@ -12,12 +12,6 @@ struct TPoint {
   friend constexpr bool operator==(const TPoint&, const TPoint&) = default;
 };
 
-// One pixel of a set drawn in one colour (a glyph's ink), relative to the set's top-left corner.
-struct TGlyphPixel {
-  std::int16_t X;
-  std::int16_t Y;
-};
-
 struct TRect {
   std::int32_t Left = 0;
   std::int32_t Top = 0;
