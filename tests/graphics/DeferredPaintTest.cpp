@@ -35,6 +35,14 @@ ui::TSurface Numbered(int w, int h) {
   return s;
 }
 
+// A w × h tile bitmap whose colour steps along each row and column, drawn through its canvas.
+void PaintTile(ui::TBitmap& tile, int w, int h, int base, int step_x, int step_y) {
+  tile.SetSize(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      tile.Canvas().SetPixels(x, y, static_cast<ui::TColor>(base + x * step_x + y * step_y));
+}
+
 ui::TRect RandomArea(std::mt19937& rng, int w, int h) {
   const int l = static_cast<int>(rng() % w), t = static_cast<int>(rng() % h);
   const int r = l + 1 + static_cast<int>(rng() % (w - l));
@@ -271,10 +279,7 @@ TEST(DeferredPaint, CopiesFromManySourcesKeepWhatEachHeld) {
 // itself, and after the tile bitmap was drawn on.
 TEST(DeferredPaint, GraphPictureIsTheSameDeferredOrPaintedAtOnce) {
   ui::TBitmap tile;
-  tile.SetSize(7, 5);
-  for (int y = 0; y < 5; ++y)
-    for (int x = 0; x < 7; ++x)
-      tile.Canvas().SetPixels(x, y, static_cast<ui::TColor>(0x102030 + x * 0x10 + y * 0x1000));
+  PaintTile(tile, 7, 5, 0x102030, 0x10, 0x1000);
   auto draw = [&](ui::TBitmap& b) {
     ui::TCanvas& c = b.Canvas();
     for (int y = -2; y < 12; y += 5)
@@ -341,10 +346,7 @@ TEST(DeferredPaint, GraphPictureIsTheSameDeferredOrPaintedAtOnce) {
 // form whole or cut by the form's edges, and read back, the picture is the one painted at once.
 TEST(DeferredPaint, TextsOnANewBitmapLandWhereTextsPaintedAtOnceDo) {
   ui::TBitmap tile;
-  tile.SetSize(9, 7);
-  for (int y = 0; y < 7; ++y)
-    for (int x = 0; x < 9; ++x)
-      tile.Canvas().SetPixels(x, y, static_cast<ui::TColor>(0x203040 + x * 0x11 + y * 0x1100));
+  PaintTile(tile, 9, 7, 0x203040, 0x11, 0x1100);
   auto draw = [&](ui::TBitmap& b, bool cut) {
     ui::TCanvas& c = b.Canvas();
     for (int y = 0; y < 41; y += 7)
