@@ -28,8 +28,6 @@ class TPixelSet {
   explicit TPixelSet(std::vector<TGlyphPixel> pixels) : pixels_(std::move(pixels)) {}
 
   const std::vector<TGlyphPixel>& Pixels() const { return pixels_; }
-  bool Empty() const { return pixels_.empty(); }
-  std::size_t Size() const { return pixels_.size(); }
 
   // Sets every pixel in rows `stride` pixels long, the set's corner at `corner`.
   void Put(std::uint32_t* corner, std::ptrdiff_t stride, std::uint32_t value) const {
