@@ -25,8 +25,14 @@ ui::TSurface Enlarged(const ui::TSurface& s, int scale) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 4) {
-    std::fprintf(stderr, "usage: snapshot out.png [ticks] [scale]\n");
+  constexpr char kUsage[] = "usage: snapshot out.png [ticks] [scale]\n";
+  // An output name that starts with '-' is an option, not a file to write.
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc < 2 || argc > 4 || argv[1][0] == '-') {
+    std::fputs(kUsage, stderr);
     return 2;
   }
   const int ticks = argc > 2 ? std::atoi(argv[2]) : 100;
