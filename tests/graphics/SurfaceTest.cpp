@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -124,6 +125,23 @@ TEST(Surface, DrawingOnANewBitmapShowsWhiteWhereNothingWasDrawn) {
   EXPECT_TRUE(AreaIs(target.Surface(), ui::TRect{0, 0, 2, 6}, kWhite));
   EXPECT_TRUE(AreaIs(target.Surface(), ui::TRect{3, 0, 6, 6}, kWhite));
   EXPECT_EQ(target.Canvas().Pixels(4, 4), ui::clWhite);
+}
+
+// A surface in a static object is released after the thread's own stores are gone; the program
+// must still end cleanly. The store first holds one list at full capacity, so handing a list to
+// it after its end would reallocate freed memory.
+TEST(SurfaceDeathTest, SurfaceReleasedAtProgramEndExitsCleanly) {
+  EXPECT_EXIT(
+      {
+        static ui::TSurface kept(4, 4);
+        kept.DeferFill(ui::TRect{0, 0, 2, 2}, kRed);  // takes a list
+        {
+          ui::TSurface passing(4, 4);
+          passing.DeferFill(ui::TRect{0, 0, 2, 2}, kRed);
+        }  // hands its list to the store
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

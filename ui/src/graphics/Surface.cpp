@@ -16,11 +16,21 @@ constexpr std::size_t kSpareLists = 4;
 constexpr std::size_t kFirstPaints = 128;  // a graph of a hundred bars needs no growing
 
 // Spare paint lists, one store per thread: a surface is mostly made and dropped on the thread
-// that draws. (A template only because the list's element type is private to TSurface.)
+// that draws. A thread's store goes before any static object does, so a surface released later
+// (one held by a static form, say) finds none and frees its list. (A template only because the
+// list's element type is private to TSurface.)
 template <typename List>
-std::vector<List>& SpareLists() {
-  thread_local std::vector<List> spare;
-  return spare;
+struct SpareStore {
+  ~SpareStore() { gone = true; }
+  std::vector<List> lists;
+  static inline thread_local bool gone = false;  // trivial, so readable to the very end
+};
+
+template <typename List>
+std::vector<List>* SpareLists() {
+  if (SpareStore<List>::gone) return nullptr;
+  thread_local SpareStore<List> store;
+  return &store.lists;
 }
 
 // Released pixel blocks, kept for the next surface of the same size: a graph makes and drops an
@@ -418,10 +428,10 @@ void TSurface::PaintList::Grow() {
 }
 
 void TSurface::TakeSparePaints(PaintList& into) {
-  auto& spare = SpareLists<std::vector<Paint>>();
-  if (!spare.empty()) {
-    into.store.swap(spare.back());
-    spare.pop_back();
+  auto* spare = SpareLists<std::vector<Paint>>();
+  if (spare != nullptr && !spare->empty()) {
+    into.store.swap(spare->back());
+    spare->pop_back();
   } else {
     into.store.resize(kFirstPaints);
   }
@@ -430,11 +440,11 @@ void TSurface::TakeSparePaints(PaintList& into) {
 void TSurface::GiveSparePaints(PaintList& from) {
   from.count = 0;
   if (from.store.empty()) return;
-  auto& spare = SpareLists<std::vector<Paint>>();
-  if (spare.size() >= kSpareLists) return;
+  auto* spare = SpareLists<std::vector<Paint>>();
+  if (spare == nullptr || spare->size() >= kSpareLists) return;
   // Reserving may fail; the list is then simply freed.
   try {
-    spare.emplace_back().swap(from.store);
+    spare->emplace_back().swap(from.store);
   } catch (...) {
   }
 }
