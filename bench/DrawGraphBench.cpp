@@ -74,6 +74,26 @@ void BM_DrawGraph(benchmark::State& state) {
   state.counters["x_floor"] = floor_s > 0 ? per_draw / floor_s : 0;
 }
 
+// The labels view as the feed sees it: a new newest value, so a new value line, on every
+// drawing (the texts that stay the same are laid out once and kept; this one never is).
+void BM_DrawGraphNewValue(benchmark::State& state) {
+  ctl::TVantrel& graph = World().Graph(2);
+  const int newest = graph.ValuesCount() - 1;
+  if (newest < 0 || newest > 255) {
+    state.SkipWithError("the newest entry cannot be set");
+    return;
+  }
+  const auto index = static_cast<std::uint8_t>(newest);
+  const std::int32_t kept = static_cast<std::int32_t>(graph.Value(newest));
+  std::int32_t value = 0;
+  const double per_draw = TimedLoop(state, [&] { graph.SetValue(index, value++ % 10000); });
+  graph.SetValue(index, kept);
+  Floor floor(graph.Width(), graph.Height());
+  const double floor_s = floor.Seconds();
+  state.counters["floor_ns"] = floor_s * 1e9;
+  state.counters["x_floor"] = floor_s > 0 ? per_draw / floor_s : 0;
+}
+
 void BM_DrawFloor(benchmark::State& state) {
   ctl::TVantrel& graph = World().Graph(static_cast<int>(state.range(0)));
   Floor floor(graph.Width(), graph.Height());
@@ -91,5 +111,6 @@ void BM_FeedTick(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DrawGraph)->ArgName("Vantrel")->DenseRange(1, 3);
+BENCHMARK(BM_DrawGraphNewValue);
 BENCHMARK(BM_DrawFloor)->ArgName("Vantrel")->DenseRange(1, 3);
 BENCHMARK(BM_FeedTick);

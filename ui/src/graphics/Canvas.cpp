@@ -545,7 +545,8 @@ TFontFace& TCanvas::CurrentFace() {
 void TCanvas::TextOut(int x, int y, std::string_view text) {
   Require();
   TFontFace& face = CurrentFace();
-  const i64 width = face.TextWidth(text);
+  const std::shared_ptr<const TTextRun>& run = face.Run(text);
+  const i64 width = run != nullptr ? run->Width : face.TextWidth(text);
   pen_pos_ = TPoint{Saturate(i64{x} + width), y};
   if (surface_ == nullptr || area_.IsEmpty()) return;
 
@@ -558,6 +559,21 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
 
   const std::uint32_t pixel = PixelOf(font_.Color());
   const i64 L = area_.Left, T = area_.Top, R = area_.Right, B = area_.Bottom;
+  if (run != nullptr && run->InkLeft < run->InkRight) {
+    const i64 il = left + run->InkLeft, it = top + run->InkTop;
+    const i64 ir = left + run->InkRight, ib = top + run->InkBottom;
+    if (il >= L && ir <= R && it >= T && ib <= B) {
+      // Wholly visible: the text's pixels as one set, kept by a list still being composed.
+      const TRect ink = Box(il, it, ir, ib);
+      touched = Union(touched, ink);
+      if (!surface_->DeferDots(ink, std::shared_ptr<const TPixelSet>(run, &run->Ink), pixel)) {
+        surface_->Prepare(ink);
+        run->Ink.Put(surface_->RawRow(static_cast<int>(it)) + il, surface_->Width(), pixel);
+      }
+      DecorateText(face, left, baseline, width, pixel, touched);
+      return;
+    }
+  }
   i64 pen = left;
   const i64 reach = R + 2 * i64{face.PixelSize()} + 64;  // no left bearing reaches further back
   for (char c : text) {
@@ -592,6 +608,11 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
     }
     if (bl < br) touched = Union(touched, Box(bl, bt, br, bb));
   }
+  DecorateText(face, left, baseline, width, pixel, touched);
+}
+
+void TCanvas::DecorateText(TFontFace& face, i64 left, i64 baseline, i64 width, std::uint32_t pixel,
+                           TRect touched) {
   if (face.Underline())
     touched = Union(
         touched, FillArea(left, baseline + 1, left + width, baseline + 2, pixel, pmCopy, bsSolid));

@@ -355,6 +355,21 @@ bool TSurface::DeferPaint(const Paint& paint) {
   return true;
 }
 
+bool TSurface::DeferDots(const TRect& area, std::shared_ptr<const TPixelSet> set,
+                         std::uint32_t pixel) {
+  if (!deferring_ || set == nullptr) return false;
+  if (paints_.store.empty()) TakeSparePaints(paints_);
+  // Kept before the paint is recorded: a list never names a set it does not keep.
+  try {
+    paints_.kept.push_back(set);
+  } catch (...) {
+    return false;
+  }
+  if (DeferDots(area, *set, pixel)) return true;
+  paints_.kept.pop_back();
+  return false;
+}
+
 bool TSurface::DeferCopy(const TRect& area, const TSurface& source, int dx, int dy) {
   if (!deferring_ || &source == this) return false;
   source.Settle();  // the list reads its pixels as they are now
@@ -428,9 +443,9 @@ void TSurface::PaintList::Grow() {
 }
 
 void TSurface::TakeSparePaints(PaintList& into) {
-  auto* spare = SpareLists<std::vector<Paint>>();
+  auto* spare = SpareLists<PaintList>();
   if (spare != nullptr && !spare->empty()) {
-    into.store.swap(spare->back());
+    std::swap(into, spare->back());
     spare->pop_back();
   } else {
     into.store.resize(kFirstPaints);
@@ -438,13 +453,13 @@ void TSurface::TakeSparePaints(PaintList& into) {
 }
 
 void TSurface::GiveSparePaints(PaintList& from) {
-  from.count = 0;
+  from.clear();
   if (from.store.empty()) return;
-  auto* spare = SpareLists<std::vector<Paint>>();
+  auto* spare = SpareLists<PaintList>();
   if (spare == nullptr || spare->size() >= kSpareLists) return;
   // Reserving may fail; the list is then simply freed.
   try {
-    spare->emplace_back().swap(from.store);
+    std::swap(spare->emplace_back(), from);
   } catch (...) {
   }
 }

@@ -118,6 +118,10 @@ class TCanvas : public TPersistent {
   // `mode`; hatched styles set only their lines, bsClear nothing. Returns the touched area.
   TRect FillArea(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
                  std::uint32_t pixel, TPenMode mode, TBrushStyle style);
+  // The end of TextOut: the face's underline and strike-out over the text's width, then the
+  // notification of all that was touched.
+  void DecorateText(TFontFace& face, std::int64_t left, std::int64_t baseline, std::int64_t width,
+                    std::uint32_t pixel, TRect touched);
 
   TPen pen_;
   TBrush brush_;

@@ -16,6 +16,7 @@
 
 #include "ui/graphics/GraphicsObjects.h"
 #include "ui/graphics/PixelSet.h"
+#include "ui/graphics/TextRun.h"
 
 namespace ui {
 
@@ -55,6 +56,10 @@ class TFontFace {
   }
   // Sum of the advances, in 64 bits: a long text must not overflow.
   std::int64_t TextWidth(std::string_view text);
+  // The kept layout of a whole text, or null (see TTextRunCache).
+  const std::shared_ptr<const TTextRun>& Run(std::string_view text) {
+    return runs_.Find(*this, text);
+  }
 
   // Where the face came from; for tests and diagnostics.
   const std::string& File() const { return file_; }
@@ -79,6 +84,7 @@ class TFontFace {
   bool oblique_ = false;   // italic asked for, the face itself is not italic
   int render_count_ = 0;
   std::array<std::unique_ptr<TGlyph>, 256> glyphs_;
+  TTextRunCache runs_;
 };
 
 class FontEngine {

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ui/graphics/PixelSet.h"
@@ -103,6 +104,8 @@ class TSurface {
     }
     return DeferPaint(Paint::Dots(area, set, pixel));
   }
+  // The same for a shared set, which the list keeps alive until it is written or dropped.
+  bool DeferDots(const TRect& area, std::shared_ptr<const TPixelSet> set, std::uint32_t pixel);
   // True while paints are recorded instead of written.
   bool Deferring() const { return deferring_; }
   // True while paints wait in the list.
@@ -158,6 +161,7 @@ class TSurface {
   struct PaintList {
     std::vector<Paint> store;
     std::size_t count = 0;
+    std::vector<std::shared_ptr<const TPixelSet>> kept;  // the shared sets the paints name
 
     bool empty() const { return count == 0; }
     std::size_t size() const { return count; }
@@ -183,7 +187,10 @@ class TSurface {
       Append(p);
     }
     void pop_back() { --count; }
-    void clear() { count = 0; }
+    void clear() {
+      count = 0;
+      kept.clear();
+    }
     const Paint* begin() const { return store.data(); }
     const Paint* end() const { return store.data() + count; }
     void Grow();

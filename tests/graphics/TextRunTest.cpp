@@ -1,0 +1,148 @@
+// Kept layouts of whole texts: a text drawn again lands as one set of pixels, exactly where its
+// glyphs drawn one by one land, whether it is painted at once or recorded by a new bitmap; and a
+// bitmap still recording keeps the layout alive when the face's cache lets it go.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "CanvasTestHelpers.h"
+#include "ui/graphics/Bitmap.h"
+#include "ui/graphics/FontEngine.h"
+
+namespace {
+
+using canvas_test::kWhite;
+
+struct Style {
+  int height;
+  ui::TFontStyles style;
+};
+
+void UseFont(ui::TCanvas& canvas, const Style& s) {
+  canvas.Font().SetHeight(s.height);
+  canvas.Font().SetStyle(s.style);
+  canvas.Font().SetColor(ui::clBlack);
+}
+
+TEST(TextRun, KeptFromTheSecondAskingWithTheWidthOfItsGlyphs) {
+  ui::TFont font;
+  ui::TFontFace& face = ui::FontEngine::Face(font);
+  const std::string texts[] = {"kept once", " ", std::string(64, 'w')};
+  for (const std::string& text : texts) {
+    EXPECT_EQ(face.Run(text), nullptr) << "first asking of " << text;
+    const auto run = face.Run(text);
+    ASSERT_NE(run, nullptr) << text;
+    EXPECT_EQ(face.Run(text), run) << "kept";
+    EXPECT_EQ(run->Text, text);
+    EXPECT_EQ(run->Width, face.TextWidth(text));
+  }
+  EXPECT_EQ(face.Run(" ")->InkLeft, face.Run(" ")->InkRight) << "no ink";
+  const std::string too_long(65, 'w');
+  face.Run(too_long);
+  EXPECT_EQ(face.Run(too_long), nullptr);
+  EXPECT_EQ(face.Run(""), nullptr);
+}
+
+// Each text drawn three times onto fresh surfaces (the first by glyphs, the others from the
+// kept layout), painted at once and through a new bitmap composed onto a form-like target, whole
+// and cut by the target's edges: every picture, changed area and pen position is the first one.
+TEST(TextRun, KeptLayoutDrawsWhatTheGlyphsDraw) {
+  const Style styles[] = {{-11, {}},
+                          {-11, {ui::fsItalic}},
+                          {-11, {ui::fsUnderline}},
+                          {-30, {ui::fsBold, ui::fsStrikeOut}}};
+  const char* texts[] = {"Wq@j,", "fjord f", "sin(x)",
+                         "12.34 \xB0"
+                         "C"};
+  int round = 0;
+  for (const Style& style : styles)
+    for (const char* text : texts) {
+      SCOPED_TRACE(testing::Message() << "text " << text << ", height " << style.height);
+      // Unique per round, so the first drawing is always by glyphs.
+      const std::string t = std::string(text) + std::to_string(round++);
+      const int w = 4 * std::abs(style.height) * static_cast<int>(t.size()) / 3;
+      const int h = 2 * std::abs(style.height);
+      struct Result {
+        std::vector<ui::TPoint> set;
+        ui::TRect changed;
+        ui::TPoint pen;
+      };
+      auto direct = [&](int x) {
+        ui::TSurface s(w, h, kWhite);
+        ui::TSurfaceCanvas canvas(s);
+        UseFont(canvas, style);
+        canvas.Brush().SetStyle(ui::bsClear);
+        canvas.TextOut(x, 2, t);
+        return Result{canvas_test::SetPixels(s), canvas.ChangedArea(), canvas.PenPos()};
+      };
+      // Recorded by a new bitmap, then composed onto a larger target at (dx, dy).
+      auto composed = [&](int x, int dx, int dy) {
+        ui::TBitmap b;
+        b.SetSize(w, h);
+        UseFont(b.Canvas(), style);
+        b.Canvas().Brush().SetStyle(ui::bsClear);
+        b.Canvas().TextOut(x, 2, t);
+        ui::TSurface target(w + 20, h + 20, kWhite);
+        ui::TSurfaceCanvas onto(target);
+        onto.Draw(dx, dy, &b);
+        std::vector<ui::TPoint> set;
+        for (const ui::TPoint& p : canvas_test::SetPixels(target))
+          set.push_back(ui::TPoint{p.X - dx, p.Y - dy});
+        return set;
+      };
+      const Result first = direct(3);
+      ASSERT_FALSE(first.set.empty());
+      for (int again = 0; again < 2; ++again) {
+        const Result r = direct(3);
+        EXPECT_EQ(r.set, first.set);
+        EXPECT_EQ(r.changed, first.changed);
+        EXPECT_EQ(r.pen, first.pen);
+        EXPECT_EQ(composed(3, 10, 10), first.set);
+      }
+      // Cut by the surface's left edge, and by the target's top and left edges.
+      std::vector<ui::TPoint> left_cut, target_cut;
+      for (const ui::TPoint& p : first.set) {
+        if (p.X >= 5) left_cut.push_back(ui::TPoint{p.X - 5, p.Y});
+        if (p.X >= 12 && p.Y >= 4) target_cut.push_back(p);
+      }
+      EXPECT_EQ(direct(-2).set, left_cut);
+      EXPECT_EQ(composed(3, -12, -4), target_cut);
+    }
+}
+
+// A new bitmap records a text from its kept layout; then so many other texts are kept that the
+// face's cache replaces every layout it held. The bitmap, composed afterwards, still shows the
+// text it recorded.
+TEST(TextRun, RecordingBitmapKeepsALayoutTheCacheReplaced) {
+  const std::string text = "held while replaced";
+  auto record = [&](ui::TBitmap& b) {
+    b.SetSize(160, 20);
+    b.Canvas().Font().SetColor(ui::clBlack);
+    b.Canvas().Brush().SetStyle(ui::bsClear);
+    b.Canvas().TextOut(1, 1, text);
+  };
+  ui::TBitmap glyphs, kept;
+  record(glyphs);
+  record(kept);  // the second asking: from the kept layout
+  ui::TFont font;
+  ui::TFontFace& face = ui::FontEngine::Face(font);
+  ASSERT_NE(face.Run(text), nullptr);
+  for (int i = 0; i < 2000; ++i) {
+    const std::string other = "replacing " + std::to_string(i);
+    face.Run(other);
+    face.Run(other);
+  }
+  auto shown = [](const ui::TBitmap& b) {
+    ui::TSurface target(170, 30, kWhite);
+    ui::TSurfaceCanvas onto(target);
+    onto.Draw(5, 5, &b);
+    return canvas_test::SetPixels(target);
+  };
+  const std::vector<ui::TPoint> expected = shown(glyphs);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(shown(kept), expected);
+}
+
+}  // namespace

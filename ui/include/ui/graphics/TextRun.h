@@ -1,0 +1,55 @@
+// TTextRun: the pixels a whole text sets in one face, laid out once and kept, so that a text
+// drawn again (a caption, a description, a unit) is one set of pixels instead of a glyph at a
+// time. A face keeps a few dozen of them; a text is laid out only when it is asked for the
+// second time running in its slot, so texts that change on every drawing cost no layout.
+//
+// Runs are shared: a surface's list of paints keeps the runs it names alive, so the cache may
+// replace a run at any time. Used on the user-interface thread only, like the font engine.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ui/graphics/PixelSet.h"
+
+namespace ui {
+
+class TFontFace;
+
+struct TTextRun {
+  std::string Text;
+  std::int64_t Width = 0;  // the sum of the advances
+  // The smallest box holding every set pixel, relative to the text's top-left corner (the
+  // corner TextOut is given); empty for a text without ink.
+  int InkLeft = 0, InkTop = 0, InkRight = 0, InkBottom = 0;
+  TPixelSet Ink;  // relative to (InkLeft, InkTop)
+};
+
+class TTextRunCache {
+ public:
+  // Texts longer than this, or setting more pixels, are not kept: they are drawn glyph by glyph.
+  static constexpr std::size_t kMaxText = 64;
+  static constexpr std::size_t kMaxPixels = 4096;
+
+  // The kept run of `text` in `face`, or null: the first time a text is asked for in its slot,
+  // or when it is too large to keep.
+  const std::shared_ptr<const TTextRun>& Find(TFontFace& face, std::string_view text);
+
+ private:
+  static constexpr std::size_t kSlots = 64;
+  struct Slot {
+    std::size_t hash = 0;
+    std::shared_ptr<const TTextRun> run;
+    std::size_t asked = 0;  // hash of the last text asked for here that had no run
+  };
+  std::array<Slot, kSlots> slots_;
+};
+
+// The run of `text` in `face`; null when it is too large to keep.
+std::shared_ptr<const TTextRun> LayOutRun(TFontFace& face, std::string_view text);
+
+}  // namespace ui

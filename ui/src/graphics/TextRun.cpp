@@ -1,0 +1,78 @@
+#include "ui/graphics/TextRun.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "ui/graphics/FontEngine.h"
+
+namespace ui {
+
+const std::shared_ptr<const TTextRun>& TTextRunCache::Find(TFontFace& face, std::string_view text) {
+  static const std::shared_ptr<const TTextRun> none;
+  if (text.empty() || text.size() > kMaxText) return none;
+  const std::size_t hash = std::hash<std::string_view>{}(text);
+  Slot& slot = slots_[hash % kSlots];
+  if (slot.run != nullptr && slot.hash == hash && slot.run->Text == text) return slot.run;
+  if (slot.asked != hash) {
+    slot.asked = hash;
+    return none;
+  }
+  std::shared_ptr<const TTextRun> run = LayOutRun(face, text);
+  if (run == nullptr) return none;
+  slot.hash = hash;
+  slot.run = std::move(run);  // lists that name the old run keep it
+  slot.asked = 0;
+  return slot.run;
+}
+
+std::shared_ptr<const TTextRun> LayOutRun(TFontFace& face, std::string_view text) {
+  // Each glyph's ink box relative to the text's corner, in the order of the text.
+  struct Placed {
+    const TGlyph* glyph;
+    std::int64_t left, top;
+  };
+  std::vector<Placed> placed;
+  placed.reserve(text.size());
+  std::int64_t pen = 0, l = 0, t = 0, r = 0, b = 0;
+  std::size_t pixels = 0;
+  for (char c : text) {
+    const TGlyph& g = face.Glyph(static_cast<unsigned char>(c));
+    const std::int64_t gx = pen + g.Left, gy = std::int64_t{face.Ascent()} - g.Top;
+    pen += g.Advance;
+    if (g.InkLeft >= g.InkRight) continue;
+    const std::int64_t il = gx + g.InkLeft, it = gy + g.InkTop;
+    const std::int64_t ir = gx + g.InkRight, ib = gy + g.InkBottom;
+    if (placed.empty()) {
+      l = il, t = it, r = ir, b = ib;
+    } else {
+      l = std::min(l, il), t = std::min(t, it), r = std::max(r, ir), b = std::max(b, ib);
+    }
+    placed.push_back(Placed{&g, il, it});
+    pixels += g.Ink.Pixels().size();
+  }
+  constexpr std::int64_t kMaxSide = std::numeric_limits<std::int16_t>::max();
+  constexpr std::int64_t kMaxCorner = std::numeric_limits<int>::max() / 2;
+  if (pixels > TTextRunCache::kMaxPixels || r - l > kMaxSide || b - t > kMaxSide ||
+      std::max({-l, -t, r, b}) > kMaxCorner)
+    return nullptr;
+
+  auto run = std::make_shared<TTextRun>();
+  run->Text = std::string(text);
+  run->Width = pen;
+  std::vector<TGlyphPixel> ink;
+  ink.reserve(pixels);
+  for (const Placed& p : placed)
+    for (const TGlyphPixel& q : p.glyph->Ink.Pixels())
+      ink.push_back(TGlyphPixel{static_cast<std::int16_t>(p.left - l + q.X),
+                                static_cast<std::int16_t>(p.top - t + q.Y)});
+  if (!ink.empty()) {
+    run->InkLeft = static_cast<int>(l), run->InkTop = static_cast<int>(t);
+    run->InkRight = static_cast<int>(r), run->InkBottom = static_cast<int>(b);
+  }
+  run->Ink = TPixelSet(std::move(ink));
+  return run;
+}
+
+}  // namespace ui
