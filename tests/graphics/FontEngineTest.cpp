@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "CanvasTestHelpers.h"
 #include "rtl/Exceptions.h"
@@ -76,6 +77,35 @@ TEST_F(FontEngineTest, MappingAFamilyToAFileChangesExistingCanvases) {
   EXPECT_EQ(fresh.TextWidth("ab"), 12);
   FontEngine::MapFamily("MS Sans Serif", "");
   EXPECT_EQ(canvas.TextWidth("iiii"), proportional);
+}
+
+// A canvas keeps the face it resolved until its font changes in any way that picks another:
+// its name, height or style, set one by one, assigned, or copied over it whole.
+TEST_F(FontEngineTest, CanvasFollowsEveryChangeOfItsFont) {
+  auto widths = [&] { return std::pair{canvas.TextWidth("iiiiii"), canvas.TextHeight("Xy")}; };
+  const auto proportional = widths();
+  canvas.Font().SetHeight(-30);
+  const auto large = widths();
+  EXPECT_GT(large.second, 13);
+  canvas.Font().SetStyle({ui::fsBold});
+  EXPECT_NE(widths(), large) << "bold is wider";
+  canvas.Font().SetStyle({});
+  canvas.Font().SetHeight(-11);
+  EXPECT_EQ(widths(), proportional);
+  canvas.Font().SetName(kFixedFont);
+  EXPECT_EQ(widths(), (std::pair{36, 13}));
+
+  ui::TFont plain;  // the default font, revised on the way and back
+  plain.SetHeight(-20);
+  plain.SetHeight(-11);
+  canvas.Font().Assign(&plain);
+  EXPECT_EQ(widths(), proportional);
+  ui::TFont fixed;
+  fixed.SetName(kFixedFont);
+  canvas.Font() = fixed;
+  EXPECT_EQ(widths(), (std::pair{36, 13}));
+  canvas.Font() = ui::TFont();
+  EXPECT_EQ(widths(), proportional);
 }
 
 TEST_F(FontEngineTest, MissingFontsFallBackToAnInstalledFace) {

@@ -531,13 +531,10 @@ void TCanvas::Draw(int x, int y, const TGraphic* graphic) {
 
 TFontFace& TCanvas::CurrentFace() {
   const unsigned generation = FontEngine::Generation();
-  if (face_ != nullptr && face_generation_ == generation && face_height_ == font_.Height() &&
-      face_style_ == font_.Style().Bits() && face_name_ == font_.Name())
+  if (face_ != nullptr && face_generation_ == generation && face_revision_ == font_.FaceRevision())
     return *face_;
   face_ = &FontEngine::Face(font_);
-  face_name_ = font_.Name();
-  face_height_ = font_.Height();
-  face_style_ = font_.Style().Bits();
+  face_revision_ = font_.FaceRevision();
   face_generation_ = generation;
   return *face_;
 }

@@ -1,8 +1,19 @@
 #include "ui/graphics/GraphicsObjects.h"
 
+#include <atomic>
 #include <cstdlib>
 
 namespace ui {
+namespace {
+
+// Drawn from one count for all fonts, so that a revision names one name, height and style even
+// when a font is copied: two fonts with the same revision describe the same face.
+std::uint64_t NextFaceRevision() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+}  // namespace
 
 void TPen::Assign(const TPersistent* src) {
   if (auto* pen = dynamic_cast<const TPen*>(src)) {
@@ -66,6 +77,7 @@ void TFont::Assign(const TPersistent* src) {
     color_ = font->color_;
     charset_ = font->charset_;
     style_ = font->style_;
+    face_revision_ = NextFaceRevision();
     Changed();
     return;
   }
@@ -75,11 +87,13 @@ void TFont::Assign(const TPersistent* src) {
 void TFont::SetName(const std::string& value) {
   if (name_ == value || value.empty()) return;
   name_ = value;
+  face_revision_ = NextFaceRevision();
   Changed();
 }
 void TFont::SetHeight(int value) {
   if (height_ == value) return;
   height_ = value;
+  face_revision_ = NextFaceRevision();
   Changed();
 }
 int TFont::Size() const {
@@ -106,6 +120,7 @@ void TFont::SetCharset(TFontCharset value) {
 void TFont::SetStyle(TFontStyles value) {
   if (style_ == value) return;
   style_ = value;
+  face_revision_ = NextFaceRevision();
   Changed();
 }
 

@@ -134,10 +134,8 @@ class TCanvas : public TPersistent {
   TRect area_;         // the same in surface coordinates, inside the surface
   TRect target_clip_;  // what SetTarget was last given, and the surface's size then
   TPoint target_size_;
-  TFontFace* face_ = nullptr;
-  std::string face_name_;
-  int face_height_ = 0;
-  std::uint32_t face_style_ = 0;
+  TFontFace* face_ = nullptr;  // what font_ draws with, as of these two counts
+  std::uint64_t face_revision_ = 0;
   unsigned face_generation_ = 0;
 };
 

@@ -105,8 +105,13 @@ class TFont : public TGraphicsObject {
   void SetCharset(TFontCharset value);
   TFontStyles Style() const { return style_; }
   void SetStyle(TFontStyles value);
+  // Changes whenever the name, height or style may have changed, and is the same for two fonts
+  // only when those are: whoever keeps the face a font draws with compares one number instead
+  // of the name.
+  std::uint64_t FaceRevision() const { return face_revision_; }
 
  private:
+  std::uint64_t face_revision_ = 0;
   std::string name_ = "MS Sans Serif";
   int height_ = -11;
   TColor color_ = clWindowText;
