@@ -1,6 +1,6 @@
 // The drawing of a TVantrel: every call composes the whole picture off-screen (background,
 // bevel, then bars or text lines) and shows it on the control in one copy.
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "ctl/TileImage.h"
@@ -17,11 +17,11 @@ void TVantrel::DrawGraph() {
   last_height_ = Height();
   last_width_ = Width();
 
-  // Owned here so that an exception anywhere below releases it.
-  auto bitmap = std::make_unique<ui::TBitmap>();
-  bitmap->SetWidth(Width());
-  bitmap->SetHeight(Height());
-  ui::TCanvas& canvas = bitmap->Canvas();
+  // A local, so that an exception anywhere below releases it.
+  ui::TBitmap bitmap;
+  bitmap.SetWidth(Width());
+  bitmap.SetHeight(Height());
+  ui::TCanvas& canvas = bitmap.Canvas();
   canvas.Font().SetColor(color_text_);
   canvas.Brush().SetColor(color_bg_);
   DrawBackground(canvas);
@@ -32,7 +32,7 @@ void TVantrel::DrawGraph() {
   ui::TCanvas& own = Canvas();
   if (view_style_ == vsLabels) {
     DrawLabels(canvas);
-    own.Draw(0, 0, bitmap.get());
+    own.Draw(0, 0, &bitmap);
   } else {
     DrawBars(canvas);
     if (show_line_) DrawLine(canvas);
@@ -40,7 +40,7 @@ void TVantrel::DrawGraph() {
     // it was. Without a shown entry there is no newest value and so no caption.
     std::optional<std::string> caption;
     if (divisor_ != 0 && disp_upper_) caption = ValueText(vsGraph);
-    own.Draw(0, 0, bitmap.get());
+    own.Draw(0, 0, &bitmap);
     if (caption) {
       own.Font().SetColor(color_text_);
       own.Brush().SetStyle(ui::bsClear);
