@@ -2,9 +2,12 @@
 // released before, every read sees the fill or what was drawn, never an earlier picture.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "SurfaceAssert.h"
@@ -125,6 +128,33 @@ TEST(Surface, DrawingOnANewBitmapShowsWhiteWhereNothingWasDrawn) {
   EXPECT_TRUE(AreaIs(target.Surface(), ui::TRect{0, 0, 2, 6}, kWhite));
   EXPECT_TRUE(AreaIs(target.Surface(), ui::TRect{3, 0, 6, 6}, kWhite));
   EXPECT_EQ(target.Canvas().Pixels(4, 4), ui::clWhite);
+}
+
+// Surfaces made and dropped on several threads at once, some released on a thread other than
+// the one that made them: each new surface reads as its own fill, never as a block another
+// thread is still painting or painted before.
+TEST(Surface, BlocksPassBetweenThreadsIntact) {
+  constexpr int kThreads = 4;
+  std::vector<std::unique_ptr<ui::TSurface>> handed(kThreads);
+  std::atomic<int> bad{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      const std::uint32_t mine = 0x010101u * static_cast<std::uint32_t>(t + 1);
+      for (int i = 0; i < 300; ++i) {
+        ui::TSurface s(29, 13, mine);
+        s.Prepare(ui::TRect{0, 0, 29, 13});
+        if (!AreaIs(s, ui::TRect{0, 0, 29, 13}, mine)) ++bad;
+        for (int y = 0; y < 13; ++y)
+          for (int x = 0; x < 29; ++x) s.RawRow(y)[x] = kRed;
+      }
+      handed[t] = std::make_unique<ui::TSurface>(29, 13, mine);  // released on the main thread
+    });
+  for (std::thread& t : threads) t.join();
+  handed.clear();
+  EXPECT_EQ(bad, 0);
+  ui::TSurface after(29, 13);
+  EXPECT_TRUE(AreaIs(after, ui::TRect{0, 0, 29, 13}, kWhite));
 }
 
 // A surface in a static object is released after the thread's own stores are gone; the program

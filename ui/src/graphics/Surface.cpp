@@ -94,6 +94,45 @@ BlockPool& Pool() {
   return *pool;
 }
 
+// The block this thread released last, kept in front of the pool: a graph drops a block and
+// takes one of the same size on every drawing, and the pool's lock would cost more than all
+// the rest of that. Handed to the pool when the thread ends; a surface released after that (one
+// in a static object) goes to the pool directly.
+struct LastBlock {
+  static constexpr std::size_t kMaxPixels = std::size_t{1} << 20;  // 4 MiB stay out of the pool
+  ~LastBlock() {
+    gone = true;
+    Pool().Give(data, pixels);
+  }
+  std::uint32_t* data = nullptr;
+  std::size_t pixels = 0;
+  static inline thread_local bool gone = false;  // trivial, so readable to the very end
+};
+
+LastBlock* ThreadBlock() {
+  if (LastBlock::gone) return nullptr;
+  thread_local LastBlock block;
+  return &block;
+}
+
+std::uint32_t* TakeBlock(std::size_t pixels) {
+  LastBlock* last = ThreadBlock();
+  if (last != nullptr && last->data != nullptr && last->pixels == pixels)
+    return std::exchange(last->data, nullptr);
+  return Pool().Take(pixels);
+}
+
+void GiveBlock(std::uint32_t* data, std::size_t pixels) {
+  LastBlock* last = ThreadBlock();
+  if (data == nullptr || last == nullptr || pixels > LastBlock::kMaxPixels) {
+    Pool().Give(data, pixels);
+    return;
+  }
+  if (last->data != nullptr) Pool().Give(last->data, last->pixels);
+  last->data = data;
+  last->pixels = pixels;
+}
+
 // Four pixels per store, where the plain loop writes one.
 void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t v) {
   std::size_t i = 0;
@@ -215,7 +254,7 @@ TSurface::~TSurface() {
 }
 
 void TSurface::Release() {
-  Pool().Give(pixels_, capacity_);
+  GiveBlock(pixels_, capacity_);
   pixels_ = nullptr;
   capacity_ = 0;
 }
@@ -228,7 +267,7 @@ void TSurface::Resize(int width, int height, std::uint32_t fill) {
   const std::size_t n = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
   if (n != capacity_) {
     Release();
-    if (n != 0) pixels_ = Pool().Take(n);
+    if (n != 0) pixels_ = TakeBlock(n);
     capacity_ = n;
   }
   fill_ = fill;
