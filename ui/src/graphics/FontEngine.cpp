@@ -109,9 +109,7 @@ class Engine {
   TFontFace& Face(const TFont& font) {
     // Every new canvas asks once for its font, nearly always the one asked for last: that one
     // is answered without building a key.
-    if (last_face_ != nullptr && last_height_ == font.Height() &&
-        last_style_ == font.Style().Bits() && last_name_ == font.Name())
-      return *last_face_;
+    if (last_face_ != nullptr && last_revision_ == font.FaceRevision()) return *last_face_;
     std::string key = font.Name();
     key += '\0';
     key += std::to_string(font.Height());
@@ -124,9 +122,7 @@ class Engine {
       resolved_.emplace(std::move(key), face);
     }
     last_face_ = face;
-    last_name_ = font.Name();
-    last_height_ = font.Height();
-    last_style_ = font.Style().Bits();
+    last_revision_ = font.FaceRevision();
     return *face;
   }
 
@@ -315,10 +311,8 @@ class Engine {
   std::unordered_map<std::string, TFontFace*> resolved_;
   std::vector<std::pair<std::string, std::string>> mappings_;
   unsigned generation_ = 1;
-  TFontFace* last_face_ = nullptr;  // the last answer, for the font described below
-  std::string last_name_;
-  int last_height_ = 0;
-  std::uint32_t last_style_ = 0;
+  TFontFace* last_face_ = nullptr;  // the last answer, for fonts of this revision
+  std::uint64_t last_revision_ = 0;
 };
 
 Engine& TheEngine() {
