@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CanvasTestHelpers.h"
@@ -15,15 +16,27 @@ namespace {
 
 using canvas_test::kWhite;
 
+// The pixels that are not white, with their values, row by row, each moved by (dx, dy).
+using Ink = std::vector<std::pair<ui::TPoint, std::uint32_t>>;
+Ink InkOf(const ui::TSurface& s, int dx = 0, int dy = 0) {
+  Ink out;
+  for (const ui::TPoint& p : canvas_test::SetPixels(s))
+    out.emplace_back(ui::TPoint{p.X + dx, p.Y + dy}, s.Pixel(p.X, p.Y));
+  return out;
+}
+
 struct Style {
   int height;
   ui::TFontStyles style;
+  bool solid = false;  // the cell filled with the brush
 };
 
 void UseFont(ui::TCanvas& canvas, const Style& s) {
   canvas.Font().SetHeight(s.height);
   canvas.Font().SetStyle(s.style);
   canvas.Font().SetColor(ui::clBlack);
+  canvas.Brush().SetColor(ui::clYellow);
+  canvas.Brush().SetStyle(s.solid ? ui::bsSolid : ui::bsClear);
 }
 
 TEST(TextRun, KeptFromTheSecondAskingWithTheWidthOfItsGlyphs) {
@@ -51,7 +64,7 @@ TEST(TextRun, KeptFromTheSecondAskingWithTheWidthOfItsGlyphs) {
 TEST(TextRun, KeptLayoutDrawsWhatTheGlyphsDraw) {
   const Style styles[] = {{-11, {}},
                           {-11, {ui::fsItalic}},
-                          {-11, {ui::fsUnderline}},
+                          {-11, {ui::fsUnderline}, true},
                           {-30, {ui::fsBold, ui::fsStrikeOut}}};
   const char* texts[] = {"Wq@j,", "fjord f", "sin(x)",
                          "12.34 \xB0"
@@ -65,7 +78,7 @@ TEST(TextRun, KeptLayoutDrawsWhatTheGlyphsDraw) {
       const int w = 4 * std::abs(style.height) * static_cast<int>(t.size()) / 3;
       const int h = 2 * std::abs(style.height);
       struct Result {
-        std::vector<ui::TPoint> set;
+        Ink set;
         ui::TRect changed;
         ui::TPoint pen;
       };
@@ -73,24 +86,19 @@ TEST(TextRun, KeptLayoutDrawsWhatTheGlyphsDraw) {
         ui::TSurface s(w, h, kWhite);
         ui::TSurfaceCanvas canvas(s);
         UseFont(canvas, style);
-        canvas.Brush().SetStyle(ui::bsClear);
         canvas.TextOut(x, 2, t);
-        return Result{canvas_test::SetPixels(s), canvas.ChangedArea(), canvas.PenPos()};
+        return Result{InkOf(s), canvas.ChangedArea(), canvas.PenPos()};
       };
       // Recorded by a new bitmap, then composed onto a larger target at (dx, dy).
       auto composed = [&](int x, int dx, int dy) {
         ui::TBitmap b;
         b.SetSize(w, h);
         UseFont(b.Canvas(), style);
-        b.Canvas().Brush().SetStyle(ui::bsClear);
         b.Canvas().TextOut(x, 2, t);
         ui::TSurface target(w + 20, h + 20, kWhite);
         ui::TSurfaceCanvas onto(target);
         onto.Draw(dx, dy, &b);
-        std::vector<ui::TPoint> set;
-        for (const ui::TPoint& p : canvas_test::SetPixels(target))
-          set.push_back(ui::TPoint{p.X - dx, p.Y - dy});
-        return set;
+        return InkOf(target, -dx, -dy);
       };
       const Result first = direct(3);
       ASSERT_FALSE(first.set.empty());
@@ -102,10 +110,10 @@ TEST(TextRun, KeptLayoutDrawsWhatTheGlyphsDraw) {
         EXPECT_EQ(composed(3, 10, 10), first.set);
       }
       // Cut by the surface's left edge, and by the target's top and left edges.
-      std::vector<ui::TPoint> left_cut, target_cut;
-      for (const ui::TPoint& p : first.set) {
-        if (p.X >= 5) left_cut.push_back(ui::TPoint{p.X - 5, p.Y});
-        if (p.X >= 12 && p.Y >= 4) target_cut.push_back(p);
+      Ink left_cut, target_cut;
+      for (const auto& [p, pixel] : first.set) {
+        if (p.X >= 5) left_cut.emplace_back(ui::TPoint{p.X - 5, p.Y}, pixel);
+        if (p.X >= 12 && p.Y >= 4) target_cut.emplace_back(p, pixel);
       }
       EXPECT_EQ(direct(-2).set, left_cut);
       EXPECT_EQ(composed(3, -12, -4), target_cut);
@@ -138,9 +146,9 @@ TEST(TextRun, RecordingBitmapKeepsALayoutTheCacheReplaced) {
     ui::TSurface target(170, 30, kWhite);
     ui::TSurfaceCanvas onto(target);
     onto.Draw(5, 5, &b);
-    return canvas_test::SetPixels(target);
+    return InkOf(target);
   };
-  const std::vector<ui::TPoint> expected = shown(glyphs);
+  const Ink expected = shown(glyphs);
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(shown(kept), expected);
 }

@@ -99,7 +99,7 @@ BlockPool& Pool() {
 // the rest of that. Handed to the pool when the thread ends; a surface released after that (one
 // in a static object) goes to the pool directly.
 struct LastBlock {
-  static constexpr std::size_t kMaxPixels = std::size_t{1} << 20;  // 4 MiB stay out of the pool
+  static constexpr std::size_t kMaxPixels = std::size_t{1} << 20;  // 4 MiB; larger go to the pool
   ~LastBlock() {
     gone = true;
     Pool().Give(data, pixels);
