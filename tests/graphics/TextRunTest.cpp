@@ -56,6 +56,14 @@ TEST(TextRun, KeptFromTheSecondAskingWithTheWidthOfItsGlyphs) {
   face.Run(too_long);
   EXPECT_EQ(face.Run(too_long), nullptr);
   EXPECT_EQ(face.Run(""), nullptr);
+
+  ui::TFont large;  // a short text that sets too many pixels to keep
+  large.SetHeight(-100);
+  ui::TFontFace& big = ui::FontEngine::Face(large);
+  big.Run("MMM");
+  EXPECT_EQ(big.Run("MMM"), nullptr);
+  big.Run(".");
+  EXPECT_NE(big.Run("."), nullptr) << "a small one is";
 }
 
 // Each text drawn three times onto fresh surfaces (the first by glyphs, the others from the

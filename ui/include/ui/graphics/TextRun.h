@@ -32,8 +32,9 @@ struct TTextRun {
 class TTextRunCache {
  public:
   // Texts longer than this, or setting more pixels, are not kept: they are drawn glyph by glyph.
+  // A face's table so holds at most about 1.5 MB (12 bytes a pixel with its offset).
   static constexpr std::size_t kMaxText = 64;
-  static constexpr std::size_t kMaxPixels = 4096;
+  static constexpr std::size_t kMaxPixels = 2048;
 
   // The kept run of `text` in `face`, or null: the first time a text is asked for in its slot,
   // or when it is too large to keep.
