@@ -63,15 +63,19 @@ double TimedLoop(benchmark::State& state, Body body) {
   return state.iterations() > 0 ? seconds / static_cast<double>(state.iterations()) : 0;
 }
 
-void BM_DrawGraph(benchmark::State& state) {
-  ctl::TVantrel& graph = World().Graph(static_cast<int>(state.range(0)));
-  // LinePos is not compared: each assignment is one DrawGraph.
-  const double per_draw = TimedLoop(state, [&] { graph.SetLinePos(graph.LinePos()); });
-  // The floor of this graph, timed in the same run; x_floor is this drawing over it.
+// The floor of `graph`, timed in the same run, as floor_ns; x_floor is a drawing over it.
+void ReportFloor(benchmark::State& state, const ctl::TVantrel& graph, double per_draw) {
   Floor floor(graph.Width(), graph.Height());
   const double floor_s = floor.Seconds();
   state.counters["floor_ns"] = floor_s * 1e9;
   state.counters["x_floor"] = floor_s > 0 ? per_draw / floor_s : 0;
+}
+
+void BM_DrawGraph(benchmark::State& state) {
+  ctl::TVantrel& graph = World().Graph(static_cast<int>(state.range(0)));
+  // LinePos is not compared: each assignment is one DrawGraph.
+  const double per_draw = TimedLoop(state, [&] { graph.SetLinePos(graph.LinePos()); });
+  ReportFloor(state, graph, per_draw);
 }
 
 // The labels view as the feed sees it: a new newest value, so a new value line, on every
@@ -88,10 +92,7 @@ void BM_DrawGraphNewValue(benchmark::State& state) {
   std::int32_t value = 0;
   const double per_draw = TimedLoop(state, [&] { graph.SetValue(index, value++ % 10000); });
   graph.SetValue(index, kept);
-  Floor floor(graph.Width(), graph.Height());
-  const double floor_s = floor.Seconds();
-  state.counters["floor_ns"] = floor_s * 1e9;
-  state.counters["x_floor"] = floor_s > 0 ? per_draw / floor_s : 0;
+  ReportFloor(state, graph, per_draw);
 }
 
 void BM_DrawFloor(benchmark::State& state) {

@@ -15,22 +15,27 @@ namespace {
 constexpr std::size_t kSpareLists = 4;
 constexpr std::size_t kFirstPaints = 128;  // a graph of a hundred bars needs no growing
 
-// Spare paint lists, one store per thread: a surface is mostly made and dropped on the thread
-// that draws. A thread's store goes before any static object does, so a surface released later
-// (one held by a static form, say) finds none and frees its list. (A template only because the
-// list's element type is private to TSurface.)
-template <typename List>
-struct SpareStore {
-  ~SpareStore() { gone = true; }
-  std::vector<List> lists;
+// A thread's own T, or null once the thread's objects are gone: they go before any static
+// object does, so a surface released later (one held by a static form, say) finds none.
+template <typename T>
+struct ThreadOwned {
+  ~ThreadOwned() { gone = true; }  // before `value` goes
+  T value;
   static inline thread_local bool gone = false;  // trivial, so readable to the very end
 };
 
+template <typename T>
+T* ThreadOwn() {
+  if (ThreadOwned<T>::gone) return nullptr;
+  thread_local ThreadOwned<T> owned;
+  return &owned.value;
+}
+
+// Spare paint lists, one store per thread: a surface is mostly made and dropped on the thread
+// that draws. (A template only because the list type is private to TSurface.)
 template <typename List>
 std::vector<List>* SpareLists() {
-  if (SpareStore<List>::gone) return nullptr;
-  thread_local SpareStore<List> store;
-  return &store.lists;
+  return ThreadOwn<std::vector<List>>();
 }
 
 // Released pixel blocks, kept for the next surface of the same size: a graph makes and drops an
@@ -100,30 +105,20 @@ BlockPool& Pool() {
 // in a static object) goes to the pool directly.
 struct LastBlock {
   static constexpr std::size_t kMaxPixels = std::size_t{1} << 20;  // 4 MiB; larger go to the pool
-  ~LastBlock() {
-    gone = true;
-    Pool().Give(data, pixels);
-  }
+  ~LastBlock() { Pool().Give(data, pixels); }
   std::uint32_t* data = nullptr;
   std::size_t pixels = 0;
-  static inline thread_local bool gone = false;  // trivial, so readable to the very end
 };
 
-LastBlock* ThreadBlock() {
-  if (LastBlock::gone) return nullptr;
-  thread_local LastBlock block;
-  return &block;
-}
-
 std::uint32_t* TakeBlock(std::size_t pixels) {
-  LastBlock* last = ThreadBlock();
+  LastBlock* last = ThreadOwn<LastBlock>();
   if (last != nullptr && last->data != nullptr && last->pixels == pixels)
     return std::exchange(last->data, nullptr);
   return Pool().Take(pixels);
 }
 
 void GiveBlock(std::uint32_t* data, std::size_t pixels) {
-  LastBlock* last = ThreadBlock();
+  LastBlock* last = ThreadOwn<LastBlock>();
   if (data == nullptr || last == nullptr || pixels > LastBlock::kMaxPixels) {
     Pool().Give(data, pixels);
     return;
@@ -281,23 +276,9 @@ void TSurface::FillPending(const TRect& r) const {
 }
 
 void TSurface::SettleSlow() const {
-  const auto stride = static_cast<std::size_t>(width_);
-  for (int i = 0; i < pending_count_; ++i) FillPending(pending_[i]);
+  // The list painted into this surface's own rows, as into any target.
+  PaintInto(pixels_, static_cast<std::size_t>(width_), TRect{0, 0, width_, height_}, 0, 0);
   pending_count_ = 0;
-  for (const Paint& p : paints_) {
-    switch (p.kind) {
-      case Paint::kFill:
-        FillArea(pixels_, stride, p.area, p.pixel);
-        break;
-      case Paint::kCopy:
-        CopyArea(pixels_, stride, p.area, p.copy.source->pixels_,
-                 static_cast<std::size_t>(p.copy.source->width_), p.copy.dx, p.copy.dy);
-        break;
-      case Paint::kDots:
-        PutDots(pixels_, stride, p.area.Left, p.area.Top, *p.dots.set, p.pixel);
-        break;
-    }
-  }
   DropPaints();
 }
 
@@ -400,11 +381,11 @@ bool TSurface::DeferDots(const TRect& area, std::shared_ptr<const TPixelSet> set
   if (paints_.store.empty()) TakeSparePaints(paints_);
   // Kept before the paint is recorded: a list never names a set it does not keep.
   try {
-    paints_.kept.push_back(set);
+    paints_.kept.push_back(std::move(set));
   } catch (...) {
     return false;
   }
-  if (DeferDots(area, *set, pixel)) return true;
+  if (DeferDots(area, *paints_.kept.back(), pixel)) return true;
   paints_.kept.pop_back();
   return false;
 }
@@ -437,9 +418,14 @@ void TSurface::ComposeInto(TSurface& target, const TRect& box, int dx, int dy) c
     CopyArea(target.pixels_, stride, box, pixels_, static_cast<std::size_t>(width_), dx, dy);
     return;
   }
+  PaintInto(target.pixels_, stride, box, dx, dy);
+}
+
+void TSurface::PaintInto(std::uint32_t* pixels, std::size_t stride, const TRect& box, int dx,
+                         int dy) const {
   for (int i = 0; i < pending_count_; ++i) {
     const TRect r = MovedInto(pending_[i], dx, dy, box);
-    if (!r.IsEmpty()) FillArea(target.pixels_, stride, r, fill_);
+    if (!r.IsEmpty()) FillArea(pixels, stride, r, fill_);
   }
   // The whole surface lands inside the target (as a graph's picture does): every paint lands
   // whole, with no cutting.
@@ -452,19 +438,19 @@ void TSurface::ComposeInto(TSurface& target, const TRect& box, int dx, int dy) c
     if (r.IsEmpty()) continue;
     switch (p.kind) {
       case Paint::kFill:
-        FillArea(target.pixels_, stride, r, p.pixel);
+        FillArea(pixels, stride, r, p.pixel);
         break;
       case Paint::kCopy:
-        CopyArea(target.pixels_, stride, r, p.copy.source->pixels_,
+        CopyArea(pixels, stride, r, p.copy.source->pixels_,
                  static_cast<std::size_t>(p.copy.source->width_), dx + p.copy.dx, dy + p.copy.dy);
         break;
       case Paint::kDots:
         // The set lands whole when its box does; otherwise each pixel is checked.
         if (whole || (r.Width() == p.area.Width() && r.Height() == p.area.Height()))
-          PutDots(target.pixels_, stride, r.Left, r.Top, *p.dots.set, p.pixel);
+          PutDots(pixels, stride, r.Left, r.Top, *p.dots.set, p.pixel);
         else
-          PutDotsCut(target.pixels_, stride, std::int64_t{p.area.Left} - dx,
-                     std::int64_t{p.area.Top} - dy, *p.dots.set, p.pixel, r);
+          PutDotsCut(pixels, stride, std::int64_t{p.area.Left} - dx, std::int64_t{p.area.Top} - dy,
+                     *p.dots.set, p.pixel, r);
         break;
     }
   }

@@ -205,6 +205,9 @@ class TSurface {
     deferring_ = false;
   }
   void SettleSlow() const;
+  // The pending fill and the list into `box` of rows `stride` pixels long, (x, y) there taking
+  // this surface's (x + dx, y + dy).
+  void PaintInto(std::uint32_t* pixels, std::size_t stride, const TRect& box, int dx, int dy) const;
   void PrepareSlow(const TRect& area);
   void CoverSlow(const TRect& area);
   void FillPending(const TRect& r) const;
