@@ -203,6 +203,32 @@ TEST(DeferredPaint, CopiedSourceMayChangeOrGoAwayAfterwards) {
   }
 }
 
+// Copies of rows of every length around the copy's piece sizes, from a narrower and from a wider
+// source, land exactly in their box: nothing of the row before or after changes.
+TEST(DeferredPaint, CopiedRowsOfAnyLengthStayInTheirBox) {
+  for (const int n : {1, 7, 8, 9, 15, 16, 17, 57, 64, 65, 255, 256, 257, 300}) {
+    for (const int source_w : {n + 3, 2 * n + 40}) {
+      SCOPED_TRACE(testing::Message()
+                   << n << " pixels a row, from a source " << source_w << " wide");
+      const ui::TSurface source = Numbered(source_w, 5);
+      ui::TSurface s(n, 4);
+      ASSERT_TRUE(s.DeferCopy(ui::TRect{0, 0, n, 4}, source, 2, 1));
+      ui::TSurface target(n + 5, 7, kBlue);
+      (void)target.Pixel(0, 0);  // written: a stray pixel outside the box would stay
+      const ui::TRect box{2, 1, 2 + n, 5};
+      target.Cover(box);
+      s.ComposeInto(target, box, -2, -1);
+      for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < n + 5; ++x)
+          // Target (x, y) takes the list's (x - 2, y - 1), which took the source's (x, y).
+          ASSERT_EQ(target.Pixel(x, y), box.Contains(x, y) ? source.Pixel(x, y) : kBlue)
+              << "(" << x << ", " << y << ")";
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < n; ++x) ASSERT_EQ(s.Pixel(x, y), source.Pixel(x + 2, y + 1));
+    }
+  }
+}
+
 // The other way round: a list freed, moved or written before its source changes leaves nothing
 // behind that the source would later touch.
 TEST(DeferredPaint, ListGoneBeforeItsSourceLeavesNothingBehind) {

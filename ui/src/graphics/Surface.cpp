@@ -1,6 +1,6 @@
 #include "ui/graphics/Surface.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -171,6 +171,29 @@ inline void FillArea(std::uint32_t* pixels, std::size_t stride, const TRect& r, 
   for (int y = r.Top; y < r.Bottom; ++y, p += stride) FillPixels(p, n, v);
 }
 
+// Rows of `bytes` (at least 32) copied in 32-byte pieces, the last one ending at the row's end
+// (it may overlap the one before): a graph's rows are a few hundred bytes, where a call into the
+// library's copy per row costs as much as the copy.
+__attribute__((target("avx2"))) void CopyRowsWide(char* p, std::size_t stride, const char* q,
+                                                  std::size_t from_stride, int rows,
+                                                  std::size_t bytes) {
+  for (int y = 0; y < rows; ++y, p += stride, q += from_stride) {
+    std::size_t i = 0;
+    for (; i + 32 < bytes; i += 32)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i),
+                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + i)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + bytes - 32),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + bytes - 32)));
+  }
+}
+
+// Asked once; the processor's features are read first, as this may run before the library's own
+// start-up code does.
+const bool kHasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+
 // Copies `r` of a block of rows from another, (x, y) taking the source's (x + dx, y + dy).
 void CopyArea(std::uint32_t* pixels, std::size_t stride, const TRect& r, const std::uint32_t* from,
               std::size_t from_stride, int dx, int dy) {
@@ -178,6 +201,11 @@ void CopyArea(std::uint32_t* pixels, std::size_t stride, const TRect& r, const s
   const std::uint32_t* q = from + static_cast<std::size_t>(r.Top + dy) * from_stride +
                            static_cast<std::size_t>(r.Left + dx);
   const auto n = static_cast<std::size_t>(r.Right - r.Left) * 4;
+  if (n >= 32 && n <= 1024 && kHasAvx2) {
+    CopyRowsWide(reinterpret_cast<char*>(p), stride * 4, reinterpret_cast<const char*>(q),
+                 from_stride * 4, r.Bottom - r.Top, n);
+    return;
+  }
   for (int y = r.Top; y < r.Bottom; ++y, p += stride, q += from_stride) std::memcpy(p, q, n);
 }
 
