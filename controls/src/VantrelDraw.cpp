@@ -19,8 +19,7 @@ void TVantrel::DrawGraph() {
 
   // A local, so that an exception anywhere below releases it.
   ui::TBitmap bitmap;
-  bitmap.SetWidth(Width());
-  bitmap.SetHeight(Height());
+  bitmap.SetSize(Width(), Height());
   ui::TCanvas& canvas = bitmap.Canvas();
   canvas.Font().SetColor(color_text_);
   canvas.Brush().SetColor(color_bg_);
