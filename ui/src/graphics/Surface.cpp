@@ -406,6 +406,7 @@ bool TSurface::DeferPaint(const Paint& paint) {
 bool TSurface::DeferDots(const TRect& area, std::shared_ptr<const TPixelSet> set,
                          std::uint32_t pixel) {
   if (!deferring_ || set == nullptr) return false;
+  // Before the set is kept: taking a spare list swaps in a whole list, its kept sets with it.
   if (paints_.store.empty()) TakeSparePaints(paints_);
   // Kept before the paint is recorded: a list never names a set it does not keep.
   try {
