@@ -2,6 +2,7 @@
 // bevel, then bars or text lines) and shows it on the control in one copy.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ctl/TileImage.h"
 #include "ctl/Vantrel.h"
@@ -142,9 +143,13 @@ namespace {
 
 // Fits `text` into `avail` pixels: removes one character in front of a final "." at a time
 // until the text fits or only the "." is left, then drops the spaces in front of the ".".
-std::string FitDescription(ui::TCanvas& canvas, const std::string& text, int avail) {
-  if (canvas.TextWidth(text) <= avail) return text;
-  std::string s = text + ".";
+// Returns the fitted text's width; a text that had to be shortened is left in `shortened`
+// (empty when `text` fits as it is, which it mostly does: no copy then).
+int FitDescription(ui::TCanvas& canvas, const std::string& text, int avail,
+                   std::string& shortened) {
+  if (const int w = canvas.TextWidth(text); w <= avail) return w;
+  std::string& s = shortened;
+  s = text + ".";
   for (;;) {
     // Deleting the last two characters of a single character starts before the first one,
     // which deletes nothing.
@@ -153,7 +158,7 @@ std::string FitDescription(ui::TCanvas& canvas, const std::string& text, int ava
     if (s.size() == 1 || canvas.TextWidth(s) <= avail) break;
   }
   while (s.size() >= 2 && s[s.size() - 2] == ' ') s.erase(s.size() - 2, 1);
-  return s;
+  return canvas.TextWidth(s);
 }
 
 }  // namespace
@@ -161,12 +166,15 @@ std::string FitDescription(ui::TCanvas& canvas, const std::string& text, int ava
 void TVantrel::DrawLabels(ui::TCanvas& canvas) {
   const int top = Bevelled() ? 1 : 0;
   const int line_height = canvas.TextHeight("Xy");
-  auto centred = [&](int y, std::string_view text) {
-    canvas.TextOut(rtl::WrapSub(Width() / 2, canvas.TextWidth(text) / 2), y, text);
+  auto centred_at = [&](int y, std::string_view text, int width) {
+    canvas.TextOut(rtl::WrapSub(Width() / 2, width / 2), y, text);
   };
+  auto centred = [&](int y, std::string_view text) { centred_at(y, text, canvas.TextWidth(text)); };
   if (disp_upper_) {
     const int avail = rtl::WrapSub(rtl::WrapSub(inner_rect_.Right, inner_rect_.Left), 1);
-    centred(top, FitDescription(canvas, desc_string_, avail));
+    std::string shortened;
+    const int width = FitDescription(canvas, desc_string_, avail, shortened);
+    centred_at(top, shortened.empty() ? std::string_view(desc_string_) : shortened, width);
   }
   if (divisor_ != 0) {
     // Without a shown entry there is no newest value and so no value line.

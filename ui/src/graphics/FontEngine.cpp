@@ -377,14 +377,9 @@ const TGlyph& TFontFace::Render(unsigned char code) {
       TakeInk(bm, *glyph);
     }
   }
+  advances_[code] = glyph->Advance;
   glyphs_[code] = std::move(glyph);
   return *glyphs_[code];
-}
-
-std::int64_t TFontFace::TextWidth(std::string_view text) {
-  std::int64_t w = 0;
-  for (char c : text) w += Glyph(static_cast<unsigned char>(c)).Advance;
-  return w;
 }
 
 TFontFace& FontEngine::Face(const TFont& font) {

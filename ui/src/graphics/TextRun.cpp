@@ -1,18 +1,42 @@
 #include "ui/graphics/TextRun.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
 #include "ui/graphics/FontEngine.h"
 
 namespace ui {
+namespace {
+
+// A hash of a short text eight bytes at a time: the library's byte-wise hash costs more than
+// the rest of a cache hit. Only the slot index (the low bits) needs to be spread well.
+std::size_t HashText(std::string_view text) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  std::uint64_t h = n * 0x9E3779B97F4A7C15u;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ w) * 0xFF51AFD7ED558CCDu;
+  }
+  if (i < n) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p + i, n - i);
+    h = (h ^ w) * 0xFF51AFD7ED558CCDu;
+  }
+  return static_cast<std::size_t>(h ^ (h >> 29) ^ (h >> 47));
+}
+
+}  // namespace
 
 const std::shared_ptr<const TTextRun>& TTextRunCache::Find(TFontFace& face, std::string_view text) {
   static const std::shared_ptr<const TTextRun> none;
   if (text.empty() || text.size() > kMaxText) return none;
-  const std::size_t hash = std::hash<std::string_view>{}(text);
+  const std::size_t hash = HashText(text);
   Slot& slot = slots_[hash % kSlots];
   if (slot.run != nullptr && slot.hash == hash && slot.run->Text == text) return slot.run;
   if (slot.asked != hash) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,7 +56,15 @@ class TFontFace {
     return g != nullptr ? *g : Render(code);
   }
   // Sum of the advances, in 64 bits: a long text must not overflow.
-  std::int64_t TextWidth(std::string_view text);
+  std::int64_t TextWidth(std::string_view text) {
+    std::int64_t w = 0;
+    for (char c : text) {
+      const auto code = static_cast<unsigned char>(c);
+      const int a = advances_[code];
+      w += a != kUnrendered ? a : Glyph(code).Advance;
+    }
+    return w;
+  }
   // The kept layout of a whole text, or null (see TTextRunCache).
   const std::shared_ptr<const TTextRun>& Run(std::string_view text) {
     return runs_.Find(*this, text);
@@ -84,6 +93,14 @@ class TFontFace {
   bool oblique_ = false;   // italic asked for, the face itself is not italic
   int render_count_ = 0;
   std::array<std::unique_ptr<TGlyph>, 256> glyphs_;
+  // The glyphs' advances beside them, so that measuring reads one table instead of every glyph.
+  static constexpr int kUnrendered = std::numeric_limits<int>::min();
+  std::array<int, 256> advances_ = MakeUnrendered();
+  static constexpr std::array<int, 256> MakeUnrendered() {
+    std::array<int, 256> a{};
+    a.fill(kUnrendered);
+    return a;
+  }
   TTextRunCache runs_;
 };
 
