@@ -204,27 +204,34 @@ TEST(DeferredPaint, CopiedSourceMayChangeOrGoAwayAfterwards) {
 }
 
 // Copies of rows of every length around the copy's piece sizes, from a narrower and from a wider
-// source, land exactly in their box: nothing of the row before or after changes.
+// source, and starting at each pixel of a 32-byte piece, land exactly in their box: nothing of
+// the row before or after changes.
 TEST(DeferredPaint, CopiedRowsOfAnyLengthStayInTheirBox) {
   for (const int n : {1, 7, 8, 9, 15, 16, 17, 57, 64, 65, 255, 256, 257, 300}) {
     for (const int source_w : {n + 3, 2 * n + 40}) {
-      SCOPED_TRACE(testing::Message()
-                   << n << " pixels a row, from a source " << source_w << " wide");
-      const ui::TSurface source = Numbered(source_w, 5);
-      ui::TSurface s(n, 4);
-      ASSERT_TRUE(s.DeferCopy(ui::TRect{0, 0, n, 4}, source, 2, 1));
-      ui::TSurface target(n + 5, 7, kBlue);
-      (void)target.Pixel(0, 0);  // written: a stray pixel outside the box would stay
-      const ui::TRect box{2, 1, 2 + n, 5};
-      target.Cover(box);
-      s.ComposeInto(target, box, -2, -1);
-      for (int y = 0; y < 7; ++y)
-        for (int x = 0; x < n + 5; ++x)
-          // Target (x, y) takes the list's (x - 2, y - 1), which took the source's (x, y).
-          ASSERT_EQ(target.Pixel(x, y), box.Contains(x, y) ? source.Pixel(x, y) : kBlue)
-              << "(" << x << ", " << y << ")";
-      for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < n; ++x) ASSERT_EQ(s.Pixel(x, y), source.Pixel(x + 2, y + 1));
+      for (int lead = 0; lead < 8; ++lead) {
+        SCOPED_TRACE(testing::Message() << n << " pixels a row, from a source " << source_w
+                                        << " wide, " << lead << " pixels in");
+        const ui::TSurface source = Numbered(source_w, 5);
+        ui::TSurface s(n, 4);
+        ASSERT_TRUE(s.DeferCopy(ui::TRect{0, 0, n, 4}, source, 2, 1));
+        // Rows a whole number of pieces long: every row starts `lead` pixels into a piece.
+        const int target_w = (n + lead + 3 + 7) / 8 * 8;
+        ui::TSurface target(target_w, 7, kBlue);
+        (void)target.Pixel(0, 0);  // written: a stray pixel outside the box would stay
+        const ui::TRect box{lead, 1, lead + n, 5};
+        target.Cover(box);
+        s.ComposeInto(target, box, -lead, -1);
+        for (int y = 0; y < 7; ++y)
+          for (int x = 0; x < target_w; ++x)
+            // Target (x, y) takes the list's (x - lead, y - 1), which took the source's
+            // (x - lead + 2, y).
+            ASSERT_EQ(target.Pixel(x, y), box.Contains(x, y) ? source.Pixel(x - lead + 2, y)
+                                                             : kBlue)
+                << "(" << x << ", " << y << ")";
+        for (int y = 0; y < 4; ++y)
+          for (int x = 0; x < n; ++x) ASSERT_EQ(s.Pixel(x, y), source.Pixel(x + 2, y + 1));
+      }
     }
   }
 }

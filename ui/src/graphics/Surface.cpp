@@ -171,19 +171,22 @@ inline void FillArea(std::uint32_t* pixels, std::size_t stride, const TRect& r, 
   for (int y = r.Top; y < r.Bottom; ++y, p += stride) FillPixels(p, n, v);
 }
 
-// Rows of `bytes` (at least 32) copied in 32-byte pieces, the last one ending at the row's end
-// (it may overlap the one before): a graph's rows are a few hundred bytes, where a call into the
-// library's copy per row costs as much as the copy.
+// Rows of `bytes` (at least 32) copied in 32-byte pieces: a graph's rows are a few hundred
+// bytes, where a call into the library's copy per row costs as much as the copy. The first and
+// last pieces are stored as they lie; those between are stored on 32-byte boundaries (they may
+// overlap the ends), as a store that splits a cache line costs two.
 __attribute__((target("avx2"))) void CopyRowsWide(char* p, std::size_t stride, const char* q,
                                                   std::size_t from_stride, int rows,
                                                   std::size_t bytes) {
   for (int y = 0; y < rows; ++y, p += stride, q += from_stride) {
-    std::size_t i = 0;
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+    const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + bytes - 32));
+    std::size_t i = 32 - (reinterpret_cast<std::uintptr_t>(p) & 31);
     for (; i + 32 < bytes; i += 32)
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i),
-                          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + i)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + bytes - 32),
-                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + bytes - 32)));
+      _mm256_store_si256(reinterpret_cast<__m256i*>(p + i),
+                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + i)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), first);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + bytes - 32), last);
   }
 }
 
