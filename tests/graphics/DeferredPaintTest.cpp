@@ -226,8 +226,8 @@ TEST(DeferredPaint, CopiedRowsOfAnyLengthStayInTheirBox) {
           for (int x = 0; x < target_w; ++x)
             // Target (x, y) takes the list's (x - lead, y - 1), which took the source's
             // (x - lead + 2, y).
-            ASSERT_EQ(target.Pixel(x, y), box.Contains(x, y) ? source.Pixel(x - lead + 2, y)
-                                                             : kBlue)
+            ASSERT_EQ(target.Pixel(x, y),
+                      box.Contains(x, y) ? source.Pixel(x - lead + 2, y) : kBlue)
                 << "(" << x << ", " << y << ")";
         for (int y = 0; y < 4; ++y)
           for (int x = 0; x < n; ++x) ASSERT_EQ(s.Pixel(x, y), source.Pixel(x + 2, y + 1));
