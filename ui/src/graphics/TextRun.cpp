@@ -41,10 +41,15 @@ const std::shared_ptr<const TTextRun>& TTextRunCache::Find(TFontFace& face, std:
   if (slot.run != nullptr && slot.hash == hash && slot.run->Text == text) return slot.run;
   if (slot.asked != hash) {
     slot.asked = hash;
+    slot.refused = false;
     return none;
   }
+  if (slot.refused) return none;
   std::shared_ptr<const TTextRun> run = LayOutRun(face, text);
-  if (run == nullptr) return none;
+  if (run == nullptr) {
+    slot.refused = true;
+    return none;
+  }
   slot.hash = hash;
   slot.run = std::move(run);  // lists that name the old run keep it
   slot.asked = 0;

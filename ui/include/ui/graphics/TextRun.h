@@ -46,6 +46,7 @@ class TTextRunCache {
     std::size_t hash = 0;
     std::shared_ptr<const TTextRun> run;
     std::size_t asked = 0;  // hash of the last text asked for here that had no run
+    bool refused = false;   // that text was too large to keep: it is not laid out again
   };
   std::array<Slot, kSlots> slots_;
 };
