@@ -9,6 +9,7 @@
 #include "rtl/Integers.h"
 #include "ui/controls/Image.h"
 #include "ui/graphics/Bitmap.h"
+#include "ui/graphics/TextRun.h"
 
 namespace ctl {
 
@@ -163,26 +164,73 @@ int FitDescription(ui::TCanvas& canvas, const std::string& text, int avail,
 
 }  // namespace
 
+void TVantrel::KeptLine::Place(const ui::TFontFace* f, int w, std::string_view src, std::int64_t a,
+                               std::int64_t b, int left, std::string_view drawn) {
+  face = f, width = w, source = src, key_a = a, key_b = b, x = left, text = drawn;
+  run.reset();
+  state = kPlaced;
+}
+
+void TVantrel::KeptLine::Draw(ui::TCanvas& canvas, int y) {
+  // The face lays out a text the second time running it is asked for; the first drawing asks
+  // through TextOut, the second here.
+  if (state == kPlaced) {
+    state = kAsked;
+  } else if (state == kAsked) {
+    run = canvas.TextRun(text);
+    state = kAnswered;
+  }
+  if (run != nullptr)
+    canvas.TextOut(x, y, run);
+  else
+    canvas.TextOut(x, y, text);
+}
+
 void TVantrel::DrawLabels(ui::TCanvas& canvas) {
   const int top = Bevelled() ? 1 : 0;
-  const int line_height = canvas.TextHeight("Xy");
-  auto centred_at = [&](int y, std::string_view text, int width) {
-    canvas.TextOut(rtl::WrapSub(Width() / 2, width / 2), y, text);
-  };
-  auto centred = [&](int y, std::string_view text) { centred_at(y, text, canvas.TextWidth(text)); };
+  // Measuring depends on nothing but the face and the text: a line is placed again only when
+  // its face or its key changed.
+  const ui::TFontFace* face = canvas.FontFace();
+  if (face != labels_face_) {
+    labels_line_height_ = canvas.TextHeight("Xy");
+    labels_face_ = face;
+  }
+  const int line_height = labels_line_height_;
+  const int w = Width();
+  auto left_of = [&](int width) { return rtl::WrapSub(w / 2, width / 2); };
   if (disp_upper_) {
     const int avail = rtl::WrapSub(rtl::WrapSub(inner_rect_.Right, inner_rect_.Left), 1);
-    std::string shortened;
-    const int width = FitDescription(canvas, desc_string_, avail, shortened);
-    centred_at(top, shortened.empty() ? std::string_view(desc_string_) : shortened, width);
+    KeptLine& line = labels_[0];
+    if (!line.Holds(face, w, desc_string_, avail, 0)) {
+      std::string shortened;
+      const int width = FitDescription(canvas, desc_string_, avail, shortened);
+      line.Place(face, w, desc_string_, avail, 0, left_of(width),
+                 shortened.empty() ? std::string_view(desc_string_) : shortened);
+    }
+    line.Draw(canvas, top);
   }
-  if (divisor_ != 0) {
-    // Without a shown entry there is no newest value and so no value line.
-    if (const std::optional<std::string> value = ValueText(vsLabels))
-      centred(rtl::WrapSub(Height() / 2, line_height / 2), *value);
+  // Without a shown entry there is no newest value and so no value line.
+  if (divisor_ != 0 && values_count_ > 0) {
+    const std::int64_t newest = values_[static_cast<std::size_t>(values_count_ - 1)];
+    KeptLine& line = labels_[1];
+    // The text is a function of the value and the divisor alone; one that failed to form was
+    // never kept. Neighbouring values often write the same text, which then stays placed.
+    if (!line.Holds(face, w, {}, newest, divisor_)) {
+      const std::string value = *ValueText(vsLabels);
+      if (line.Draws(face, w, value))
+        line.Rekey(newest, divisor_);
+      else
+        line.Place(face, w, {}, newest, divisor_, left_of(canvas.TextWidth(value)), value);
+    }
+    line.Draw(canvas, rtl::WrapSub(Height() / 2, line_height / 2));
   }
-  if (disp_after_)
-    centred(rtl::WrapSub(rtl::WrapSub(Height(), line_height), top), after_string_.View());
+  if (disp_after_) {
+    const std::string_view after = after_string_.View();
+    KeptLine& line = labels_[2];
+    if (!line.Holds(face, w, after, 0, 0))
+      line.Place(face, w, after, 0, 0, left_of(canvas.TextWidth(after)), after);
+    line.Draw(canvas, rtl::WrapSub(rtl::WrapSub(Height(), line_height), top));
+  }
 }
 
 }  // namespace ctl

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,19 +91,26 @@ TEST(TextRun, KeptLayoutDrawsWhatTheGlyphsDraw) {
         ui::TRect changed;
         ui::TPoint pen;
       };
-      auto direct = [&](int x) {
+      // By the text, or by the layout the canvas hands out for it (null on the first asking).
+      auto text_out = [&](ui::TCanvas& canvas, int x, bool by_run) {
+        if (by_run)
+          canvas.TextOut(x, 2, canvas.TextRun(t));
+        else
+          canvas.TextOut(x, 2, t);
+      };
+      auto direct = [&](int x, bool by_run = false) {
         ui::TSurface s(w, h, kWhite);
         ui::TSurfaceCanvas canvas(s);
         UseFont(canvas, style);
-        canvas.TextOut(x, 2, t);
+        text_out(canvas, x, by_run);
         return Result{InkOf(s), canvas.ChangedArea(), canvas.PenPos()};
       };
       // Recorded by a new bitmap, then composed onto a larger target at (dx, dy).
-      auto composed = [&](int x, int dx, int dy) {
+      auto composed = [&](int x, int dx, int dy, bool by_run = false) {
         ui::TBitmap b;
         b.SetSize(w, h);
         UseFont(b.Canvas(), style);
-        b.Canvas().TextOut(x, 2, t);
+        text_out(b.Canvas(), x, by_run);
         ui::TSurface target(w + 20, h + 20, kWhite);
         ui::TSurfaceCanvas onto(target);
         onto.Draw(dx, dy, &b);
@@ -116,6 +124,11 @@ TEST(TextRun, KeptLayoutDrawsWhatTheGlyphsDraw) {
         EXPECT_EQ(r.changed, first.changed);
         EXPECT_EQ(r.pen, first.pen);
         EXPECT_EQ(composed(3, 10, 10), first.set);
+        const Result by_run = direct(3, true);
+        EXPECT_EQ(by_run.set, first.set);
+        EXPECT_EQ(by_run.changed, first.changed);
+        EXPECT_EQ(by_run.pen, first.pen);
+        EXPECT_EQ(composed(3, 10, 10, true), first.set);
       }
       // Cut by the surface's left edge, and by the target's top and left edges.
       Ink left_cut, target_cut;
@@ -125,7 +138,44 @@ TEST(TextRun, KeptLayoutDrawsWhatTheGlyphsDraw) {
       }
       EXPECT_EQ(direct(-2).set, left_cut);
       EXPECT_EQ(composed(3, -12, -4), target_cut);
+      EXPECT_EQ(direct(-2, true).set, left_cut);
+      EXPECT_EQ(composed(3, -12, -4, true), target_cut);
     }
+}
+
+// A layout handed out for one font, drawn after the font changed, is drawn as its text in the
+// font the canvas has then; a null one is an empty text.
+TEST(TextRun, LayoutOfAnotherFaceIsDrawnAsItsText) {
+  const std::string text = "face changed";
+  auto shot = [&](auto&& draw) {
+    ui::TSurface s(200, 40, kWhite);
+    ui::TSurfaceCanvas canvas(s);
+    canvas.Brush().SetStyle(ui::bsClear);
+    draw(canvas);
+    return std::make_pair(InkOf(s), canvas.PenPos());
+  };
+  ui::TSurface scratch(1, 1);
+  ui::TSurfaceCanvas small(scratch);
+  small.TextRun(text);
+  const std::shared_ptr<const ui::TTextRun> run = small.TextRun(text);
+  ASSERT_NE(run, nullptr);
+  auto larger = [](ui::TCanvas& c) { c.Font().SetHeight(-24); };
+  const auto expected = shot([&](ui::TCanvas& c) {
+    larger(c);
+    c.TextOut(4, 3, text);
+  });
+  const auto drawn = shot([&](ui::TCanvas& c) {
+    larger(c);
+    c.TextOut(4, 3, run);
+  });
+  EXPECT_EQ(drawn, expected);
+  EXPECT_NE(drawn.first, shot([&](ui::TCanvas& c) { c.TextOut(4, 3, run); }).first)
+      << "the sizes draw differently";
+
+  const auto none =
+      shot([&](ui::TCanvas& c) { c.TextOut(7, 5, std::shared_ptr<const ui::TTextRun>()); });
+  EXPECT_TRUE(none.first.empty());
+  EXPECT_EQ(none.second, (ui::TPoint{7, 5}));
 }
 
 // A new bitmap records a text from its kept layout; then so many other texts are kept that the

@@ -2,13 +2,16 @@
 // the value line and the unit line at their rows, each line on its own switch.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "DrawTestFixture.h"
 #include "SurfaceAssert.h"
+#include "ctl/ValueText.h"
 #include "ctl/Vantrel.h"
+#include "ui/graphics/FontEngine.h"
 
 namespace {
 
@@ -156,3 +159,82 @@ TEST_F(LabelsView, WithoutShownEntriesNoValueLine) {
 }
 
 }  // namespace
+
+// A graph keeps its lines' places and layouts between drawings. After any change that moves or
+// alters a line, each later drawing shows what a graph shows that never drew anything else.
+TEST_F(LabelsView, KeptLinesFollowEveryChange) {
+  struct Change {
+    const char* name;
+    std::function<void(ctl::TVantrel&)> apply;
+    bool of_values = false;
+  };
+  // Sets a graph up and draws it; `change`, when given, comes in before anything is drawn but
+  // after the values when it is one of them.
+  auto configure = [&](ctl::TVantrel& g, const Change* change) {
+    g.SetParent(window.get());
+    // "Sine wave" (54 pixels) just fits in the room without a bevel (55 - 1).
+    g.SetWidth(55);
+    g.SetHeight(41);
+    g.SetBevel(ui::bvNone);
+    g.SetViewStyle(ctl::vsLabels);
+    g.SetDescString("Sine wave");
+    g.SetAfterString("AfterString");
+    g.SetDivisor(100);
+    g.SetDispUpper(true);
+    g.SetDispAfter(true);
+    if (change != nullptr && !change->of_values) change->apply(g);
+    g.SetLinePos(0);  // laid out: the value lands in the newest shown entry
+    g.AddValue(50);
+    if (change != nullptr && change->of_values) change->apply(g);
+  };
+  const std::string wide_font = "/usr/share/fonts/X11/misc/10x20-ISO8859-1.pcf.gz";
+  const Change changes[] = {
+      {"a longer description, shortened", [](auto& g) { g.SetDescString("Temperature"); }},
+      {"narrower", [](auto& g) { g.SetWidth(41); }},
+      {"a bevel, so less room", [](auto& g) { g.SetBevel(ui::bvRaised); }},
+      {"a value with another text", [](auto& g) { g.AddValue(-149); }, true},
+      {"another divisor", [](auto& g) { g.SetDivisor(10); }},
+      {"another unit", [](auto& g) { g.SetAfterString("V"); }},
+      {"another face", [&](auto&) { ui::FontEngine::MapFamily("MS Sans Serif", wide_font); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    auto* kept = new ctl::TVantrel(window.get());
+    kept->SetLeft(5);
+    configure(*kept, nullptr);
+    // Three drawings: placed, then laid out by the face, then drawn from the kept layout.
+    for (int i = 0; i < 3; ++i) kept->SetLinePos(0);
+    const ui::TSurface before = Cut(window->Surface(), kept->BoundsRect());
+    change.apply(*kept);
+    // A new layout shows other entries of the store: laid out, the newest shown one is 50 again.
+    if (!change.of_values) {
+      kept->SetLinePos(0);
+      kept->AddValue(50);
+    }
+    auto* fresh = new ctl::TVantrel(window.get());
+    fresh->SetLeft(200);
+    configure(*fresh, &change);
+    const ui::TSurface expected = Cut(window->Surface(), fresh->BoundsRect());
+    EXPECT_FALSE(SameSurface(expected, before)) << "the change shows";
+    for (int i = 0; i < 3; ++i) {
+      kept->SetLinePos(0);
+      EXPECT_TRUE(SameSurface(Cut(window->Surface(), kept->BoundsRect()), expected))
+          << "drawing " << i + 1 << " after the change";
+    }
+    ui::FontEngine::MapFamily("MS Sans Serif", draw_test::kFixedFont);
+    delete kept;
+    delete fresh;
+  }
+}
+
+// The same value text from neighbouring values stays placed; the picture is that of the value.
+TEST_F(LabelsView, NeighbouringValuesWithTheSameText) {
+  Setup(57, 41, ui::bvNone);
+  graph->SetDivisor(100);
+  for (std::int64_t v : {50, 51, 54, 45, 55, -49, 50}) {
+    graph->AddValue(v);
+    const std::string text = ctl::LabelsValueText(v, 100);
+    const int w = 6 * static_cast<int>(text.size());
+    EXPECT_TRUE(SameSurface(Shot(), Expected(ui::bvNone, {{28 - w / 2, 14, text}}))) << v;
+  }
+}

@@ -542,7 +542,32 @@ TFontFace& TCanvas::CurrentFace() {
 void TCanvas::TextOut(int x, int y, std::string_view text) {
   Require();
   TFontFace& face = CurrentFace();
-  const std::shared_ptr<const TTextRun>& run = face.Run(text);
+  TextOutIn(face, x, y, text, face.Run(text));
+}
+
+const TFontFace* TCanvas::FontFace() {
+  Require();
+  return &CurrentFace();
+}
+
+std::shared_ptr<const TTextRun> TCanvas::TextRun(std::string_view text) {
+  Require();
+  return CurrentFace().Run(text);
+}
+
+void TCanvas::TextOut(int x, int y, const std::shared_ptr<const TTextRun>& run) {
+  Require();
+  TFontFace& face = CurrentFace();
+  if (run == nullptr)
+    TextOutIn(face, x, y, std::string_view(), nullptr);
+  else if (run->Face != &face)
+    TextOutIn(face, x, y, run->Text, face.Run(run->Text));
+  else
+    TextOutIn(face, x, y, run->Text, run);
+}
+
+void TCanvas::TextOutIn(TFontFace& face, int x, int y, std::string_view text,
+                        const std::shared_ptr<const TTextRun>& run) {
   const i64 width = run != nullptr ? run->Width : face.TextWidth(text);
   pen_pos_ = TPoint{Saturate(i64{x} + width), y};
   if (surface_ == nullptr || area_.IsEmpty()) return;

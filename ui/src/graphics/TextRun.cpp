@@ -88,6 +88,7 @@ std::shared_ptr<const TTextRun> LayOutRun(TFontFace& face, std::string_view text
     return nullptr;
 
   auto run = std::make_shared<TTextRun>();
+  run->Face = &face;
   run->Text = std::string(text);
   run->Width = pen;
   std::vector<TGlyphPixel> ink;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,7 @@ namespace ui {
 class TBitmap;
 class TGraphic;
 class TFontFace;
+struct TTextRun;
 
 class TCanvas : public TPersistent {
  public:
@@ -58,6 +60,18 @@ class TCanvas : public TPersistent {
   int TextWidth(std::string_view text);
   // The font's cell height, ascent plus descent: the same for every text.
   int TextHeight(std::string_view text);
+
+  // For texts drawn again and again (a control's labels): the face the current font draws
+  // with, which measures and draws every text the same way for as long as it stays the face, so
+  // that what a caller worked out with it holds while FontFace() returns the same face.
+  const TFontFace* FontFace();
+  // The face's kept layout of `text`, or null: it is laid out when it is asked for the second
+  // time running (a text that changes on every drawing is never laid out), or not at all when
+  // it is too large to keep.
+  std::shared_ptr<const TTextRun> TextRun(std::string_view text);
+  // TextOut of a kept layout, without looking it up or measuring it again; a layout of
+  // another face than the current one is drawn as its text. A null one is an empty text.
+  void TextOut(int x, int y, const std::shared_ptr<const TTextRun>& run);
   // One pixel; reading outside the clip gives -1 (no colour).
   TColor Pixels(int x, int y);
   void SetPixels(int x, int y, TColor color);
@@ -118,6 +132,9 @@ class TCanvas : public TPersistent {
   // `mode`; hatched styles set only their lines, bsClear nothing. Returns the touched area.
   TRect FillArea(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
                  std::uint32_t pixel, TPenMode mode, TBrushStyle style);
+  // TextOut in `face`, with the text's kept layout when there is one.
+  void TextOutIn(TFontFace& face, int x, int y, std::string_view text,
+                 const std::shared_ptr<const TTextRun>& run);
   // The end of TextOut: the face's underline and strike-out over the text's width, then the
   // notification of all that was touched.
   void DecorateText(TFontFace& face, std::int64_t left, std::int64_t baseline, std::int64_t width,

@@ -21,6 +21,7 @@ namespace ui {
 class TFontFace;
 
 struct TTextRun {
+  const TFontFace* Face = nullptr;  // what it was laid out in (faces live as long as the process)
   std::string Text;
   std::int64_t Width = 0;  // the sum of the advances
   // The smallest box holding every set pixel, relative to the text's top-left corner (the
