@@ -558,12 +558,39 @@ std::shared_ptr<const TTextRun> TCanvas::TextRun(std::string_view text) {
 void TCanvas::TextOut(int x, int y, const std::shared_ptr<const TTextRun>& run) {
   Require();
   TFontFace& face = CurrentFace();
-  if (run == nullptr)
+  if (run == nullptr) {
     TextOutIn(face, x, y, std::string_view(), nullptr);
-  else if (run->Face != &face)
+    return;
+  }
+  if (run->Face != &face) {
     TextOutIn(face, x, y, run->Text, face.Run(run->Text));
-  else
-    TextOutIn(face, x, y, run->Text, run);
+    return;
+  }
+  if (brush_.Style() != bsSolid && !face.Underline() && !face.StrikeOut()) {
+    // The usual case, a clear brush and a plain face: the layout's pixels and nothing else.
+    const TRect ink = PutRun(run, i64{x} + origin_.X, i64{y} + origin_.Y, PixelOf(font_.Color()));
+    if (!ink.IsEmpty()) {
+      pen_pos_ = TPoint{Saturate(i64{x} + run->Width), y};
+      Notify(ink);
+      return;
+    }
+  }
+  TextOutIn(face, x, y, run->Text, run);
+}
+
+TRect TCanvas::PutRun(const std::shared_ptr<const TTextRun>& run, i64 left, i64 top,
+                      std::uint32_t pixel) {
+  if (surface_ == nullptr || run->InkLeft >= run->InkRight) return TRect{};
+  const i64 il = left + run->InkLeft, it = top + run->InkTop;
+  const i64 ir = left + run->InkRight, ib = top + run->InkBottom;
+  if (il < area_.Left || ir > area_.Right || it < area_.Top || ib > area_.Bottom) return TRect{};
+  const TRect ink = Box(il, it, ir, ib);
+  // On a picture still being composed the set joins its list of paints, which keeps it.
+  if (!surface_->DeferDots(ink, std::shared_ptr<const TPixelSet>(run, &run->Ink), pixel)) {
+    surface_->Prepare(ink);
+    run->Ink.Put(surface_->RawRow(static_cast<int>(it)) + il, surface_->Width(), pixel);
+  }
+  return ink;
 }
 
 void TCanvas::TextOutIn(TFontFace& face, int x, int y, std::string_view text,
@@ -581,18 +608,10 @@ void TCanvas::TextOutIn(TFontFace& face, int x, int y, std::string_view text,
 
   const std::uint32_t pixel = PixelOf(font_.Color());
   const i64 L = area_.Left, T = area_.Top, R = area_.Right, B = area_.Bottom;
-  if (run != nullptr && run->InkLeft < run->InkRight) {
-    const i64 il = left + run->InkLeft, it = top + run->InkTop;
-    const i64 ir = left + run->InkRight, ib = top + run->InkBottom;
-    if (il >= L && ir <= R && it >= T && ib <= B) {
-      // Wholly visible: the text's pixels as one set, kept by a list still being composed.
-      const TRect ink = Box(il, it, ir, ib);
-      touched = Union(touched, ink);
-      if (!surface_->DeferDots(ink, std::shared_ptr<const TPixelSet>(run, &run->Ink), pixel)) {
-        surface_->Prepare(ink);
-        run->Ink.Put(surface_->RawRow(static_cast<int>(it)) + il, surface_->Width(), pixel);
-      }
-      DecorateText(face, left, baseline, width, pixel, touched);
+  if (run != nullptr) {
+    // Wholly visible: the text's pixels as one set.
+    if (const TRect ink = PutRun(run, left, top, pixel); !ink.IsEmpty()) {
+      DecorateText(face, left, baseline, width, pixel, Union(touched, ink));
       return;
     }
   }

@@ -135,6 +135,10 @@ class TCanvas : public TPersistent {
   // TextOut in `face`, with the text's kept layout when there is one.
   void TextOutIn(TFontFace& face, int x, int y, std::string_view text,
                  const std::shared_ptr<const TTextRun>& run);
+  // A kept layout's pixels with its corner at surface point (left, top), when they lie wholly
+  // inside the area; returns their box, empty when they do not (nothing is written then).
+  TRect PutRun(const std::shared_ptr<const TTextRun>& run, std::int64_t left, std::int64_t top,
+               std::uint32_t pixel);
   // The end of TextOut: the face's underline and strike-out over the text's width, then the
   // notification of all that was touched.
   void DecorateText(TFontFace& face, std::int64_t left, std::int64_t baseline, std::int64_t width,
