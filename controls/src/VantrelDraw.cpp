@@ -168,18 +168,15 @@ void TVantrel::KeptLine::Place(const ui::TFontFace* f, int w, std::string_view s
                                std::int64_t b, int left, std::string_view drawn) {
   face = f, width = w, source = src, key_a = a, key_b = b, x = left, text = drawn;
   run.reset();
-  state = kPlaced;
+  asked = false;
 }
 
 void TVantrel::KeptLine::Draw(ui::TCanvas& canvas, int y) {
-  // The face lays out a text the second time running it is asked for; the first drawing asks
-  // through TextOut, the second here.
-  if (state == kPlaced) {
-    state = kAsked;
-  } else if (state == kAsked) {
-    run = canvas.TextRun(text);
-    state = kAnswered;
-  }
+  // The face lays out a text the second time running it is asked for: the first drawing asks
+  // through TextOut, the later ones here until it has (another text in its slot may come
+  // between, and a text too large to keep never is).
+  if (run == nullptr && asked) run = canvas.TextRun(text);
+  asked = true;
   if (run != nullptr)
     canvas.TextOut(x, y, run);
   else

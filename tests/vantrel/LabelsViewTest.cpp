@@ -195,6 +195,8 @@ TEST_F(LabelsView, KeptLinesFollowEveryChange) {
       {"a value with another text", [](auto& g) { g.AddValue(-149); }, true},
       {"another divisor", [](auto& g) { g.SetDivisor(10); }},
       {"another unit", [](auto& g) { g.SetAfterString("V"); }},
+      {"a unit too long to keep as one layout",
+       [](auto& g) { g.SetAfterString(std::string(40, '.') + std::string(40, 'W')); }},
       {"another face", [&](auto&) { ui::FontEngine::MapFamily("MS Sans Serif", wide_font); }},
   };
   for (const Change& change : changes) {

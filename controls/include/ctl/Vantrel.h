@@ -197,9 +197,9 @@ class TVantrel : public ui::TGraphicControl {
     std::string source;
     std::int64_t key_a = 0, key_b = 0;
     int x = 0;
-    std::string text;  // as drawn
-    std::shared_ptr<const ui::TTextRun> run;
-    enum : std::uint8_t { kPlaced, kAsked, kAnswered } state = kPlaced;
+    std::string text;                         // as drawn
+    std::shared_ptr<const ui::TTextRun> run;  // the face's layout of it, once there is one
+    bool asked = false;                       // of the face, since it was placed
   };
   std::array<KeptLine, 3> labels_;  // description, value, unit
   const ui::TFontFace* labels_face_ = nullptr;
