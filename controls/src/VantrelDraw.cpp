@@ -188,11 +188,7 @@ void TVantrel::DrawLabels(ui::TCanvas& canvas) {
   // Measuring depends on nothing but the face and the text: a line is placed again only when
   // its face or its key changed.
   const ui::TFontFace* face = canvas.FontFace();
-  if (face != labels_face_) {
-    labels_line_height_ = canvas.TextHeight("Xy");
-    labels_face_ = face;
-  }
-  const int line_height = labels_line_height_;
+  const int line_height = canvas.TextHeight("Xy");
   const int w = Width();
   auto left_of = [&](int width) { return rtl::WrapSub(w / 2, width / 2); };
   if (disp_upper_) {

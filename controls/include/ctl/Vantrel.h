@@ -202,8 +202,6 @@ class TVantrel : public ui::TGraphicControl {
     bool asked = false;                       // of the face, since it was placed
   };
   std::array<KeptLine, 3> labels_;  // description, value, unit
-  const ui::TFontFace* labels_face_ = nullptr;
-  int labels_line_height_ = 0;  // of labels_face_
 };
 
 }  // namespace ctl
