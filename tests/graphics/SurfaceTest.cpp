@@ -38,6 +38,54 @@ TEST(Surface, ReusedBlockReadsAsTheNewFillNotTheOldPicture) {
   EXPECT_TRUE(AreaIs(grey, ui::TRect{0, 0, 37, 23}, 0x123456));
 }
 
+TEST(Surface, WideRowsStartAnOddNumberOfCacheLinesApart) {
+  struct Case {
+    int width, stride;
+  };
+  for (const Case& c :
+       {Case{0, 0}, Case{1, 1}, Case{63, 63}, Case{64, 80}, Case{80, 80}, Case{100, 112},
+        Case{293, 304}, Case{304, 304}, Case{320, 336}, Case{3000, 3024}}) {
+    const ui::TSurface s(c.width, 2);
+    EXPECT_EQ(s.Stride(), c.stride) << c.width;
+    EXPECT_EQ(s.Width(), c.width);
+  }
+}
+
+// Pictures copied between surfaces whose rows start at different distances, through a recording
+// bitmap and directly, and copied whole: every pixel lands where it belongs, none in the padding
+// of a row or the next row.
+TEST(Surface, PixelsKeepTheirPlacesWhateverTheRowStride) {
+  auto pattern = [](int x, int y) {
+    return static_cast<std::uint32_t>(x * 0x10301 + y * 0x7F) & 0xFFFFFF;
+  };
+  const int widths[] = {57, 64, 100, 293};
+  for (int from : widths)
+    for (int onto : widths) {
+      SCOPED_TRACE(testing::Message() << from << " onto " << onto);
+      ui::TSurface picture(from, 9);
+      for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < from; ++x) picture.Row(y)[x] = pattern(x, y);
+      ui::TBitmap bitmap;
+      bitmap.SetPixels(picture);
+      ui::TBitmap recording;  // paints the picture through its list of paints
+      recording.SetSize(from, 9);
+      recording.Canvas().Draw(0, 0, &bitmap);
+      for (const ui::TBitmap* b : {&bitmap, &recording}) {
+        ui::TSurface target(onto, 12, kWhite);
+        ui::TSurfaceCanvas canvas(target);
+        canvas.Draw(3, 2, b);
+        const ui::TSurface copy = target;
+        for (int y = 0; y < 12; ++y)
+          for (int x = 0; x < onto; ++x) {
+            const bool inside = x >= 3 && x < 3 + from && y >= 2 && y < 11;
+            const std::uint32_t want = inside ? pattern(x - 3, y - 2) : kWhite;
+            ASSERT_EQ(target.Pixel(x, y), want) << x << "," << y;
+            ASSERT_EQ(copy.Pixel(x, y), want) << x << "," << y;
+          }
+      }
+    }
+}
+
 // Random covers (then writes) and prepares (then reads and writes) of random rectangles, more
 // pieces than the pending set holds, with copies taken on the way: all agree with the model.
 TEST(Surface, CoverAndPrepareAgreeWithEagerFillingInAnyOrder) {

@@ -23,8 +23,8 @@ void PaintFrom(const TSurface& source, TSurface& target, const TRect& box, int d
   target.Prepare(box);
   const std::uint32_t key = source.Pixel(0, source.Height() - 1);
   const auto count = static_cast<std::size_t>(box.Right - box.Left);
-  const auto in_stride = static_cast<std::size_t>(source.Width());
-  const auto out_stride = static_cast<std::size_t>(target.Width());
+  const auto in_stride = static_cast<std::size_t>(source.Stride());
+  const auto out_stride = static_cast<std::size_t>(target.Stride());
   const std::uint32_t* in = source.Data() + static_cast<std::size_t>(box.Top + dy) * in_stride +
                             static_cast<std::size_t>(box.Left + dx);
   std::uint32_t* out = target.RawRow(box.Top) + box.Left;

@@ -260,7 +260,7 @@ TRect TCanvas::StraightRun(i64 x0, i64 y0, i64 x1, i64 y1) {
   const TPenMode mode = pen_.Mode();
   const std::uint32_t pen_pixel = PixelOf(pen_.Color());
   surface_->Prepare(box);
-  const i64 stride = horizontal ? 1 : surface_->Width();
+  const i64 stride = horizontal ? 1 : surface_->Stride();
   // From the run's own coordinates, not from box: reading box back would wait for its store.
   std::uint32_t* px = horizontal ? surface_->RawRow(static_cast<int>(m)) + lo
                                  : surface_->RawRow(static_cast<int>(lo)) + m;
@@ -307,7 +307,7 @@ TRect TCanvas::StrokeLine(i64 x0, i64 y0, i64 x1, i64 y1, i64 phase) {
     if (l >= r || t >= b) return TRect{};
     surface_->Prepare(Box(l, t, r, b));
   }
-  const int stride = surface_->Width();
+  const int stride = surface_->Stride();
   std::uint32_t* base = surface_->RawRow(0);
 
   // Steps whose major coordinate is visible.
@@ -435,7 +435,7 @@ void TCanvas::LineTo(int x, int y) {
     }
     surface_->Cover(box);
     if (vertical) {
-      const std::size_t stride = static_cast<std::size_t>(surface_->Width());
+      const std::size_t stride = static_cast<std::size_t>(surface_->Stride());
       std::uint32_t* px = surface_->RawRow(lo) + f;
       for (int i = lo; i < hi; ++i, px += stride) *px = pixel;
     } else {
@@ -588,7 +588,7 @@ TRect TCanvas::PutRun(const std::shared_ptr<const TTextRun>& run, i64 left, i64 
   // On a picture still being composed the set joins its list of paints, which keeps it.
   if (!surface_->DeferDots(ink, std::shared_ptr<const TPixelSet>(run, &run->Ink), pixel)) {
     surface_->Prepare(ink);
-    run->Ink.Put(surface_->RawRow(static_cast<int>(it)) + il, surface_->Width(), pixel);
+    run->Ink.Put(surface_->RawRow(static_cast<int>(it)) + il, surface_->Stride(), pixel);
   }
   return ink;
 }
@@ -632,7 +632,7 @@ void TCanvas::TextOutIn(TFontFace& face, int x, int y, std::string_view text,
       // On a picture still being composed the glyph joins its list of paints.
       if (surface_->DeferDots(ink, g.Ink, pixel)) continue;
       surface_->Prepare(ink);
-      g.Ink.Put(surface_->RawRow(static_cast<int>(it)) + il, surface_->Width(), pixel);
+      g.Ink.Put(surface_->RawRow(static_cast<int>(it)) + il, surface_->Stride(), pixel);
       continue;
     }
     const i64 vl = std::max(il, L), vt = std::max(it, T), vr = std::min(ir, R),

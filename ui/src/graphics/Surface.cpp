@@ -197,6 +197,17 @@ const bool kHasAvx2 = [] {
   return __builtin_cpu_supports("avx2") != 0;
 }();
 
+// Pixels from one row to the next. Rows of 64 pixels or more take an odd number of whole 64-byte
+// lines, which is prime to the first-level cache's 64 sets: successive rows then start in every
+// set in turn. With other lengths the rows of a block crowd into a few sets and push each other
+// out (the form's rows of 293 pixels, 18.3 lines: every seventh row starts in the same sets).
+int RowStride(int width) {
+  if (width < 64 || width > (1 << 24)) return width;
+  int lines = (width + 15) / 16;
+  if (lines % 2 == 0) ++lines;
+  return lines * 16;
+}
+
 // Copies `r` of a block of rows from another, (x, y) taking the source's (x + dx, y + dy).
 void CopyArea(std::uint32_t* pixels, std::size_t stride, const TRect& r, const std::uint32_t* from,
               std::size_t from_stride, int dx, int dy) {
@@ -262,6 +273,7 @@ TSurface& TSurface::operator=(TSurface&& other) noexcept {
   other.ReleaseBorrowers();
   if (!other.paints_.empty()) other.Settle();
   width_ = std::exchange(other.width_, 0);
+  stride_ = std::exchange(other.stride_, 0);
   height_ = std::exchange(other.height_, 0);
   pixels_ = std::exchange(other.pixels_, nullptr);
   capacity_ = std::exchange(other.capacity_, 0);
@@ -290,7 +302,8 @@ void TSurface::Resize(int width, int height, std::uint32_t fill) {
   DropPaints();
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
-  const std::size_t n = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  stride_ = RowStride(width_);
+  const std::size_t n = static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_);
   if (n != capacity_) {
     Release();
     if (n != 0) pixels_ = TakeBlock(n);
@@ -303,12 +316,12 @@ void TSurface::Resize(int width, int height, std::uint32_t fill) {
 }
 
 void TSurface::FillPending(const TRect& r) const {
-  FillArea(pixels_, static_cast<std::size_t>(width_), r, fill_);
+  FillArea(pixels_, static_cast<std::size_t>(stride_), r, fill_);
 }
 
 void TSurface::SettleSlow() const {
   // The list painted into this surface's own rows, as into any target.
-  PaintInto(pixels_, static_cast<std::size_t>(width_), TRect{0, 0, width_, height_}, 0, 0);
+  PaintInto(pixels_, static_cast<std::size_t>(stride_), TRect{0, 0, width_, height_}, 0, 0);
   pending_count_ = 0;
   DropPaints();
 }
@@ -444,10 +457,10 @@ bool TSurface::DeferCopy(const TRect& area, const TSurface& source, int dx, int 
 }
 
 void TSurface::ComposeInto(TSurface& target, const TRect& box, int dx, int dy) const {
-  const auto stride = static_cast<std::size_t>(target.width_);
+  const auto stride = static_cast<std::size_t>(target.stride_);
   if (paints_.empty()) {
     Settle();
-    CopyArea(target.pixels_, stride, box, pixels_, static_cast<std::size_t>(width_), dx, dy);
+    CopyArea(target.pixels_, stride, box, pixels_, static_cast<std::size_t>(stride_), dx, dy);
     return;
   }
   PaintInto(target.pixels_, stride, box, dx, dy);
@@ -474,7 +487,7 @@ void TSurface::PaintInto(std::uint32_t* pixels, std::size_t stride, const TRect&
         break;
       case Paint::kCopy:
         CopyArea(pixels, stride, r, p.copy.source->pixels_,
-                 static_cast<std::size_t>(p.copy.source->width_), dx + p.copy.dx, dy + p.copy.dy);
+                 static_cast<std::size_t>(p.copy.source->stride_), dx + p.copy.dx, dy + p.copy.dy);
         break;
       case Paint::kDots:
         // The set lands whole when its box does; otherwise each pixel is checked.

@@ -147,10 +147,11 @@ void TFormWindow::Present() {
   }
   TSurface& pixels = form_->Surface();
   const TRect source_rect{0, 0, pixels.Width(), pixels.Height()};
-  SDL_Surface* source = source_rect.IsEmpty() ? nullptr
-                                              : SDL_CreateRGBSurfaceWithFormatFrom(
-                                                    pixels.Data(), pixels.Width(), pixels.Height(),
-                                                    32, pixels.Width() * 4, SDL_PIXELFORMAT_RGB888);
+  SDL_Surface* source =
+      source_rect.IsEmpty()
+          ? nullptr
+          : SDL_CreateRGBSurfaceWithFormatFrom(pixels.Data(), pixels.Width(), pixels.Height(), 32,
+                                               pixels.Stride() * 4, SDL_PIXELFORMAT_RGB888);
   const std::uint32_t background = ColorToPixel(form_->Color());
   const Uint32 fill = SDL_MapRGB(target->format, (background >> 16) & 0xFF,
                                  (background >> 8) & 0xFF, background & 0xFF);

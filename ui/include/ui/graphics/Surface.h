@@ -1,4 +1,5 @@
-// A block of 32-bit pixels (0x00RRGGBB), row after row, top row first.
+// A block of 32-bit pixels (0x00RRGGBB), row after row, top row first. Rows start Stride()
+// pixels apart, which for wide rows is a little more than their width (see Stride).
 //
 // Sizing a surface fills it lazily: the new pixels are "pending" their fill colour, kept as a
 // few rectangles, until something reads or draws them. Most drawings overwrite their whole
@@ -37,6 +38,8 @@ class TSurface {
   ~TSurface();
 
   int Width() const { return width_; }
+  // Pixels from the start of one row to the next: the width, or a little more for wide rows.
+  int Stride() const { return stride_; }
   int Height() const { return height_; }
   // Sets a new size; every pixel becomes `fill`. Negative sizes count as 0.
   void Resize(int width, int height, std::uint32_t fill = 0xFFFFFF);
@@ -69,9 +72,9 @@ class TSurface {
   void Cover(const TRect& area) {
     if (NeedsCare()) CoverSlow(area);
   }
-  std::uint32_t* RawRow(int y) { return pixels_ + static_cast<std::size_t>(y) * width_; }
+  std::uint32_t* RawRow(int y) { return pixels_ + static_cast<std::size_t>(y) * stride_; }
   const std::uint32_t* RawRow(int y) const {
-    return pixels_ + static_cast<std::size_t>(y) * width_;
+    return pixels_ + static_cast<std::size_t>(y) * stride_;
   }
   bool HasPending() const { return pending_count_ != 0 || !paints_.empty(); }
 
@@ -228,6 +231,7 @@ class TSurface {
   void Release();
 
   int width_ = 0;
+  int stride_ = 0;
   int height_ = 0;
   // Owned; comes from and goes back to a small pool of released blocks, so that a bitmap made
   // and dropped on every drawing reuses the same memory instead of allocating it anew.
