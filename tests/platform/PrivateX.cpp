@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -102,7 +103,12 @@ extern "C" void WatchdogFired(int) {
   }
   unlink(log_path);
   server.pid = pid;
-  server.display = ":" + number.substr(0, number.find('\n'));
+  // Copied character by character: string concatenation here draws a false -Wrestrict from
+  // GCC 12 at -O3.
+  const std::size_t digits = number.find('\n');
+  server.display.assign(digits + 1, ':');
+  std::copy(number.begin(), number.begin() + static_cast<std::ptrdiff_t>(digits),
+            server.display.begin() + 1);
   setenv("DISPLAY", server.display.c_str(), 1);
   unsetenv("WAYLAND_DISPLAY");
   setenv("SDL_VIDEODRIVER", "x11", 1);
