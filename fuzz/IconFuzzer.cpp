@@ -5,7 +5,7 @@
 #include <span>
 
 #include "rtl/Exceptions.h"
-#include "ui/platform/Icon.h"
+#include "ui/graphics/Icon.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {

@@ -16,7 +16,7 @@
 #include "ctl/TileImage.h"
 #include "rtl/Exceptions.h"
 #include "ui/controls/GraphicControl.h"
-#include "ui/platform/Icon.h"
+#include "ui/graphics/Icon.h"
 
 namespace platform_test {
 namespace {

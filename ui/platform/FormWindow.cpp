@@ -8,7 +8,7 @@
 #include "rtl/Exceptions.h"
 #include "ui/forms/Form.h"
 #include "ui/graphics/Color.h"
-#include "ui/platform/Icon.h"
+#include "ui/graphics/Icon.h"
 
 namespace ui {
 namespace {

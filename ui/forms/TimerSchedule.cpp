@@ -1,4 +1,4 @@
-#include "ui/platform/TimerSchedule.h"
+#include "ui/forms/TimerSchedule.h"
 
 #include <algorithm>
 

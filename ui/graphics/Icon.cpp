@@ -1,4 +1,4 @@
-#include "ui/platform/Icon.h"
+#include "ui/graphics/Icon.h"
 
 #include <algorithm>
 #include <string>

@@ -9,7 +9,7 @@
 
 #include "Icon.h"
 #include "rtl/Exceptions.h"
-#include "ui/platform/Icon.h"
+#include "ui/graphics/Icon.h"
 
 namespace {
 

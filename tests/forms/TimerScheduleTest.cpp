@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ui/forms/Timer.h"
-#include "ui/platform/TimerSchedule.h"
+#include "ui/forms/TimerSchedule.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "ui/forms/Application.h"
 #include "ui/forms/Dialogs.h"
 #include "ui/forms/Form.h"
-#include "ui/platform/TimerSchedule.h"
+#include "ui/forms/TimerSchedule.h"
 
 namespace ui {
 namespace {

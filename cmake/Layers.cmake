@@ -1,0 +1,29 @@
+# Each layer is one folder with its headers beside its sources. Its headers are included as
+# "<prefix>/Name.h" (for example "ui/graphics/Canvas.h"), through an include root of the layer's
+# own in the build tree that holds only that prefix: a target sees the headers of its own layer
+# and of the layers it links, and the compiler refuses an include that runs back up.
+function(vantrel_layer_headers target folder prefix)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${root}/${prefix} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${folder} ${root}/${prefix} SYMBOLIC)
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>
+                                              $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  cmake_parse_arguments(arg "" "" "PRIVATE_HEADERS" ${ARGN})
+  set(excludes)
+  foreach(h IN LISTS arg_PRIVATE_HEADERS)
+    list(APPEND excludes PATTERN ${h} EXCLUDE)
+  endforeach()
+  install(DIRECTORY ${folder}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${prefix}
+          FILES_MATCHING PATTERN "*.h" ${excludes})
+endfunction()
+
+# A static library of one folder's sources, named Vantrel::<export name> in the package.
+function(vantrel_layer target folder prefix output_name)
+  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  add_library(${target} STATIC ${sources})
+  target_link_libraries(${target} PRIVATE vantrel_warnings)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${output_name}
+                                             POSITION_INDEPENDENT_CODE ON)
+  vantrel_layer_headers(${target} ${folder} ${prefix} ${ARGN})
+endfunction()
