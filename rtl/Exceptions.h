@@ -63,6 +63,12 @@ class EOutOfResources : public Exception {  // e.g. "Not enough timers available
 class EInOutError : public Exception {  // files that cannot be created or written
   using Exception::Exception;
 };
+// Memory that could not be had: raised before anything changed, in place of std::bad_alloc, so
+// that it is reported like every other failure.
+class EOutOfMemory : public Exception {
+ public:
+  EOutOfMemory() : Exception("Out of memory") {}
+};
 class EFontError : public Exception {  // no usable font face at all
   using Exception::Exception;
 };
