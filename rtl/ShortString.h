@@ -1,4 +1,5 @@
-// The short string: a length byte and up to 255 characters, held by value.
+// The short string: up to 255 characters, held by value without taking memory of its own.
+// Its text is UTF-8, like every text; the limit counts characters, not bytes.
 #pragma once
 
 #include <array>
@@ -10,18 +11,22 @@ namespace rtl {
 
 class ShortString {
  public:
-  static constexpr std::size_t kMaxLength = 255;
+  static constexpr std::size_t kMaxLength = 255;  // characters
+  // Room for 255 characters of the longest UTF-8 form, four bytes each.
+  static constexpr std::size_t kMaxBytes = 4 * kMaxLength;
 
   constexpr ShortString() = default;
-  // Longer input is cut silently to its first 255 characters, as an assignment to the platform's
-  // short string does; nothing is raised.
+  // Longer input is cut silently after its 255th character, as an assignment to the platform's
+  // short string does; the cut never splits a character, and nothing is raised.
   ShortString(std::string_view text);  // implicit, like the platform's assignment
   ShortString(const char* text) : ShortString(std::string_view(text)) {}
   ShortString(const std::string& text) : ShortString(std::string_view(text)) {}
 
+  // Characters, as rtl::CodePointCount counts them.
   std::size_t Length() const { return length_; }
   bool Empty() const { return length_ == 0; }
-  std::string_view View() const { return std::string_view(chars_.data(), length_); }
+  // The UTF-8 bytes.
+  std::string_view View() const { return std::string_view(bytes_.data(), size_); }
   std::string Str() const { return std::string(View()); }
   // Equal when the lengths and all characters are equal (case-sensitive).
   friend bool operator==(const ShortString& a, const ShortString& b) {
@@ -29,8 +34,9 @@ class ShortString {
   }
 
  private:
+  std::uint16_t size_ = 0;
   std::uint8_t length_ = 0;
-  std::array<char, kMaxLength> chars_{};
+  std::array<char, kMaxBytes> bytes_{};
 };
 
 }  // namespace rtl

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,16 @@ struct TTextLess {
   using is_transparent = void;
   bool operator()(std::string_view a, std::string_view b) const { return TextLess(a, b); }
 };
+
+// Texts in the other encodings of stored data, to and from the UTF-8 that texts are held in
+// (read as rtl::NextCodePoint reads it). The single-byte code page is Latin-1: byte b is the
+// character U+00b.
+std::string Latin1ToUtf8(std::string_view bytes);
+// The Latin-1 bytes of `text`; nothing when a character lies past U+00FF.
+std::optional<std::string> Utf8ToLatin1(std::string_view text);
+// UTF-16 code units, a surrogate pair for each character past U+FFFF.
+std::u16string Utf8ToUtf16(std::string_view text);
+// UTF-16 code units as UTF-8; nothing when a surrogate is not one of a pair.
+std::optional<std::string> Utf16ToUtf8(std::u16string_view units);
 
 }  // namespace rtl
