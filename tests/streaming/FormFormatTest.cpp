@@ -124,15 +124,151 @@ TEST(FormFormat, StringsUpTo255BytesAreShortLongerOnesLong) {
   }
 }
 
-TEST(FormFormat, ReadsUtf8StringsAndInt64) {
-  const Bytes bin = {'T', 'P', 'F', '0', 1,    'T',  1, 'X', 1, 'U', 20,
-                     2,   0,   0,   0,   0xC3, 0xA9,                     // vaUTF8String "é"
-                     1,   'I', 19,  5,   0,    0,    0, 0,   0, 0,   0,  // vaInt64 5
+// Collections nested in collections and in children, item positions, and texts beyond the
+// single-byte code page: a character split off at the end of a 64-character piece, wide
+// strings, a character past the basic plane.
+const char kCollectionsAndWideText[] = R"(object Main: TMain
+  Unit = #176'C'
+  Price = '10 '#8364
+  Greek = #954#945#955#951#956#941#961#945
+  Face = #128512
+  Items = <
+    item
+      Caption = 'first'
+      Sub = <
+        item
+          Caption = #8364
+          Deeper = <>
+        end
+        item
+        end>
+    end
+    item [5]
+      Caption = 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa'#8364 +
+        'b'
+      Latin = 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa'#233 +
+        #233
+      Tags = [a, b]
+    end>
+  Empty = <>
+  object Child: TChild
+    Rows = <
+      item [-1]
+        Value = 1
+      end>
+  end
+end
+)";
+
+TEST(FormFormat, CollectionsAndWideTextConvertBothWaysByteForByte) {
+  const Bytes bin = ToBinary(kCollectionsAndWideText);
+  EXPECT_EQ(ToText(bin), kCollectionsAndWideText);
+  EXPECT_EQ(ToBinary(ToText(bin)), bin);
+
+  const ui::TObjectNode root = ui::ReadBinaryForm(bin);
+  EXPECT_EQ(root.properties[0].value.text, "\u00B0C");
+  EXPECT_EQ(root.properties[2].value.text, "\u03BA\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1");
+  EXPECT_EQ(root.properties[3].value.text, "\U0001F600");
+  const ui::TValue& items = root.properties[4].value;
+  ASSERT_EQ(items.kind, ui::TValue::Kind::kCollection);
+  ASSERT_EQ(items.collection.size(), 2u);
+  EXPECT_FALSE(items.collection[0].index.has_value());
+  EXPECT_EQ(items.collection[1].index, 5);
+  EXPECT_EQ(items.collection[1].properties[0].value.text, std::string(63, 'a') + "\u20ACb");
+  const ui::TValue& sub = items.collection[0].properties[1].value;
+  ASSERT_EQ(sub.collection.size(), 2u);
+  EXPECT_EQ(sub.collection[0].properties[1].value.kind, ui::TValue::Kind::kCollection);
+  EXPECT_TRUE(sub.collection[1].properties.empty());
+  EXPECT_EQ(root.children[0].properties[0].value.collection[0].index, -1);
+}
+
+// How each text is held in the binary stream: the single-byte code page where every character
+// is in it, as every stream was written before; a wide string where one is not.
+TEST(FormFormat, StringsBeyondLatin1AreWrittenWide) {
+  struct Case {
+    std::string text;  // UTF-8
+    Bytes encoded;     // type byte and what follows it
+  };
+  const Case cases[] = {
+      {"\u00B0C", {6, 2, 0xB0, 'C'}},
+      {"\xB5s", {6, 2, 0xB5, 's'}},  // a byte that begins no sequence: its Latin-1 character
+      {"10 \u20AC", {18, 4, 0, 0, 0, '1', 0, '0', 0, ' ', 0, 0xAC, 0x20}},
+      {"\U0001F600", {18, 2, 0, 0, 0, 0x3D, 0xD8, 0x00, 0xDE}},
+  };
+  for (const Case& c : cases) {
+    ui::TObjectNode root = Node();
+    root.properties.push_back({"S", ui::TValue::String(c.text), {}});
+    const Bytes bin = ui::WriteBinaryForm(root);
+    EXPECT_EQ(Bytes(bin.begin() + 10, bin.end() - 2), c.encoded) << c.text;
+    EXPECT_EQ(ui::ReadBinaryForm(bin).properties[0].value.text,
+              c.text == "\xB5s" ? "\u00B5s" : c.text);
+  }
+  std::string long_latin;
+  for (int i = 0; i < 256; ++i) long_latin += "\u00E9";
+  ui::TObjectNode root = Node();
+  root.properties.push_back({"S", ui::TValue::String(long_latin), {}});
+  const Bytes bin = ui::WriteBinaryForm(root);
+  EXPECT_EQ(bin[10], 12) << "256 characters, so a long string, one byte each";
+  EXPECT_EQ(bin.size(), 10 + 5 + 256 + 2);
+}
+
+// A stream's UTF-8 strings and its wide strings of Latin-1 characters are written back as they
+// came; the text form has one way to write a string, so through text they take the writer's.
+TEST(FormFormat, Utf8AndWideStringsAreWrittenBackAsRead) {
+  const Bytes bin = {'T', 'P', 'F', '0', 1, 'T', 1,    'X',  1,
+                     'U', 20,  2,   0,   0, 0,   0xC3, 0xA9,     // vaUTF8String "é"
+                     1,   'W', 18,  1,   0, 0,   0,    0xE9, 0,  // vaWString "é"
                      0,   0};
-  ui::TObjectNode root = ui::ReadBinaryForm(bin);
+  const ui::TObjectNode root = ui::ReadBinaryForm(bin);
   ASSERT_EQ(root.properties.size(), 2u);
-  EXPECT_EQ(root.properties[0].value.text, "\xC3\xA9");
-  EXPECT_EQ(root.properties[1].value.integer, 5);
+  EXPECT_EQ(root.properties[0].value.text, "\u00E9");
+  EXPECT_EQ(root.properties[0].value.encoding, ui::TStringEncoding::kUtf8);
+  EXPECT_EQ(root.properties[1].value.text, "\u00E9");
+  EXPECT_EQ(root.properties[1].value.encoding, ui::TStringEncoding::kWide);
+  EXPECT_EQ(ui::WriteBinaryForm(root), bin);
+
+  const std::string text = ToText(bin);
+  EXPECT_NE(text.find("U = #233\n  W = #233\n"), std::string::npos) << text;
+  const Bytes again = ToBinary(text);
+  EXPECT_EQ(again[10], 6) << "the writer's choice: one byte";
+}
+
+// Text read as UTF-8, leniently; character codes of any plane, also as surrogate pairs.
+TEST(FormFormat, TextFormReadsUtf8AndCharacterCodesOfEveryPlane) {
+  struct Case {
+    std::string value;  // as written after "P = "
+    std::string text;   // what it holds, UTF-8
+  };
+  const Case cases[] = {
+      {"'\u00B5s'", "\u00B5s"},
+      {"'\xB5s'", "\u00B5s"},  // a Latin-1 byte where UTF-8 was expected
+      {"'\u20AC'#8364#$20AC", "\u20AC\u20AC\u20AC"},
+      {"#128512", "\U0001F600"},
+      {"#55357#56832", "\U0001F600"},
+      {"#55357 +\n    #56832", "\U0001F600"},
+      {"#0'a'", std::string("\0a", 2)},
+  };
+  for (const Case& c : cases) {
+    const ui::TObjectNode root = ui::ReadTextForm("object X: T\n  P = " + c.value + "\nend\n");
+    EXPECT_EQ(root.properties[0].value.text, c.text) << c.value;
+  }
+  EXPECT_EQ(ui::ReadTextForm("\xEF\xBB\xBFobject X: T\nend\n").class_name, "T")
+      << "a byte-order mark is skipped";
+}
+
+TEST(FormFormat, NamesBeyondLatin1CannotBeWrittenToBinary) {
+  ui::TObjectNode root = Node();
+  root.class_name = "T\u00C9";  // within Latin-1: one byte
+  EXPECT_EQ(ui::WriteBinaryForm(root)[4], 2);
+  root.class_name = "T\u20AC";
+  EXPECT_THROW(ui::WriteBinaryForm(root), rtl::EWriteError);
+  root.class_name = "T";
+  root.properties.push_back({"S", ui::TValue::Set({"a\u20AC"}), {}});
+  EXPECT_THROW(ui::WriteBinaryForm(root), rtl::EWriteError);
+  root.properties[0] = {std::string(255, 'P'), ui::TValue::Integer(1), {}};
+  EXPECT_NO_THROW(ui::WriteBinaryForm(root));
+  root.properties[0].name = std::string(254, 'P') + "\u00E9";  // 255 characters, 256 bytes
+  EXPECT_NO_THROW(ui::WriteBinaryForm(root));
 }
 
 Bytes Stream(std::initializer_list<std::uint8_t> body) {
@@ -165,8 +301,20 @@ TEST(FormFormat, MalformedBinaryStreamsAreRefusedWithThePlace) {
        "binary data is cut off (2147483647 bytes needed, 2 left) at byte offset 15"},
       {"unknown type", Stream({1, 'T', 1, 'X', 1, 'P', 99, 0, 0}),
        "Unsupported value type 99 (unknown) at byte offset 10"},
-      {"collection", Stream({1, 'T', 1, 'X', 1, 'P', 14, 0, 0, 0}),
-       "Unsupported value type 14 (vaCollection) at byte offset 10"},
+      {"collection cut off", Stream({1, 'T', 1, 'X', 1, 'P', 14, 1, 1, 'A', 2, 1}),
+       "collection item is cut off (1 bytes needed, 0 left) at byte offset 16"},
+      {"collection item without its list", Stream({1, 'T', 1, 'X', 1, 'P', 14, 2, 3, 0, 0, 0}),
+       "Collection item expected at byte offset 13"},
+      {"collection item of a wrong value", Stream({1, 'T', 1, 'X', 1, 'P', 14, 6, 0, 0, 0, 0}),
+       "Collection item expected at byte offset 11"},
+      {"no end of the collection", Stream({1, 'T', 1, 'X', 1, 'P', 14, 1, 0}),
+       "collection is cut off (1 bytes needed, 0 left) at byte offset 13"},
+      {"wide string cut off", Stream({1, 'T', 1, 'X', 1, 'P', 18, 2, 0, 0, 0, 'a', 0, 'b'}),
+       "wide string is cut off (4 bytes needed, 3 left) at byte offset 15"},
+      {"wide length beyond the end", Stream({1, 'T', 1, 'X', 1, 'P', 18, 0xFF, 0xFF, 0xFF, 0xFF}),
+       "wide string is cut off (8589934590 bytes needed, 0 left)"},
+      {"unpaired surrogate", Stream({1, 'T', 1, 'X', 1, 'P', 18, 1, 0, 0, 0, 0x3D, 0xD8, 0, 0}),
+       "Unpaired surrogate in a wide string at byte offset 10"},
       {"currency", Stream({1, 'T', 1, 'X', 1, 'P', 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
        "Unsupported value type 16 (vaCurrency)"},
       {"unterminated set", Stream({1, 'T', 1, 'X', 1, 'P', 11, 1, 'a'}),
@@ -226,7 +374,15 @@ TEST(FormFormat, MalformedTextIsRefusedWithTheLine) {
       {"object A: T\n  P = ]\nend\n", "Invalid property value at line 2"},
       {"object A: T\n  P =", "Value expected before the end of the text at line 2"},
       {"object A: T\n  P = 'open\nend\n", "Unterminated string at line 2"},
-      {"object A: T\n  P = #300\nend\n", "Character code out of range (0 to 255) at line 2"},
+      {"object A: T\n  P = #1114112\nend\n",
+       "Character code out of range (0 to 1114111) at line 2"},
+      {"object A: T\n  P = #$110000\nend\n", "Character code out of range"},
+      {"object A: T\n  P = 'a'#56832\nend\n", "Unpaired surrogate character code in a string"},
+      {"object A: T\n  P = #55357'a'\nend\n", "Unpaired surrogate character code"},
+      {"object A: T\n  P = <\n  thing\nend\n", "'item' or '>' expected at line 3"},
+      {"object A: T\n  P = <\n  item [9999999999]\n", "Item index out of range at line 3"},
+      {"object A: T\n  P = <\n  item\n    Q = 1\n", "'end' expected before the end of the text"},
+      {"object A: T\n  P = <\n  item\n    object B: T\n", "'=' expected at line 4"},
       {"object A: T\n  P = 99999999999999999999\nend\n", "Integer out of range"},
       {"object A: T\n  P = {0G}\nend\n", "Invalid character in binary data at line 2"},
       {"object A: T\n  P = {ABC}\nend\n", "Odd number of hexadecimal digits"},

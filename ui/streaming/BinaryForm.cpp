@@ -2,10 +2,13 @@
 
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "rtl/Exceptions.h"
+#include "rtl/OutOfMemory.h"
 #include "rtl/Strings.h"
+#include "rtl/Utf8.h"
 
 namespace ui {
 namespace {
@@ -67,13 +70,26 @@ class BinaryReader {
     pos_ += n;
     return s;
   }
+  // Names and single-byte strings are in the Latin-1 code page.
   std::string ShortString(const char* what) {
     std::size_t n = Byte(what);
-    return Bytes(n, what);
+    return rtl::Latin1ToUtf8(Bytes(n, what));
   }
-  std::string LongString(const char* what) {
+  std::string LongBytes(const char* what) {
     std::size_t n = static_cast<std::size_t>(Unsigned(4, what));
     return Bytes(n, what);
+  }
+  TValue WideString(std::size_t at) {
+    const std::uint64_t n = Unsigned(4, "wide string");
+    Need(static_cast<std::size_t>(2 * n), "wide string");
+    std::u16string units(static_cast<std::size_t>(n), u'\0');
+    for (char16_t& u : units) u = static_cast<char16_t>(Unsigned(2, "wide string"));
+    std::optional<std::string> text = rtl::Utf16ToUtf8(units);
+    if (!text) Fail("Unpaired surrogate in a wide string", at);
+    // Kept wide only where the writer would not choose that again by itself.
+    const bool narrow = rtl::Utf8ToLatin1(*text).has_value();
+    return TValue::String(std::move(*text),
+                          narrow ? TStringEncoding::kWide : TStringEncoding::kDefault);
   }
 
   TObjectNode ReadObject(int depth) {
@@ -96,17 +112,22 @@ class BinaryReader {
     node.class_name = ShortString("class name");
     if (node.class_name.empty()) Fail("Empty class name", node.where.pos);
     node.name = ShortString("object name");
-    while (PeekByte("property list") != 0) {
+    Properties(node.properties, "property list", depth);
+    while (PeekByte("child list") != 0) node.children.push_back(ReadObject(depth + 1));
+    ++pos_;  // end of children
+    return node;
+  }
+
+  // Names with values until a zero byte.
+  void Properties(std::vector<TPropertyNode>& out, const char* what, int depth) {
+    while (PeekByte(what) != 0) {
       TPropertyNode prop;
       prop.where = TSourcePos::Byte(pos_);
       prop.name = ShortString("property name");
       prop.value = ReadValue(depth + 1);
-      node.properties.push_back(std::move(prop));
+      out.push_back(std::move(prop));
     }
-    ++pos_;  // end of properties
-    while (PeekByte("child list") != 0) node.children.push_back(ReadObject(depth + 1));
-    ++pos_;  // end of children
-    return node;
+    ++pos_;
   }
 
   TValue ReadValue(int depth) {
@@ -145,8 +166,11 @@ class BinaryReader {
       case TValueType::vaString:
         return TValue::String(ShortString("string"));
       case TValueType::vaLString:
+        return TValue::String(rtl::Latin1ToUtf8(LongBytes("string")));
+      case TValueType::vaWString:
+        return WideString(at);
       case TValueType::vaUTF8String:
-        return TValue::String(LongString("string"));
+        return TValue::String(LongBytes("string"), TStringEncoding::kUtf8);
       case TValueType::vaIdent: {
         TValue r = TValue::Ident(ShortString("identifier"));
         if (r.text.empty()) Fail("Empty identifier", at);
@@ -157,7 +181,7 @@ class BinaryReader {
       case TValueType::vaTrue:
         return TValue::Boolean(true);
       case TValueType::vaBinary: {
-        std::string b = LongString("binary data");
+        std::string b = LongBytes("binary data");
         return TValue::Binary(std::vector<std::uint8_t>(b.begin(), b.end()));
       }
       case TValueType::vaSet: {
@@ -171,11 +195,32 @@ class BinaryReader {
       }
       case TValueType::vaNil:
         return TValue::Nil();
+      case TValueType::vaCollection:
+        return Collection(depth);
       default:
         break;
     }
     Fail(std::string("Unsupported value type ") + rtl::IntToStr(type) + " (" + TypeName(type) + ")",
          at);
+  }
+
+  // Items until a zero byte: each an optional integer position, then its properties as a list.
+  TValue Collection(int depth) {
+    TValue v;
+    v.kind = TValue::Kind::kCollection;
+    while (PeekByte("collection") != 0) {
+      TCollectionItemNode item;
+      item.where = TSourcePos::Byte(pos_);
+      const auto type = static_cast<TValueType>(PeekByte("collection item"));
+      if (type == TValueType::vaInt8 || type == TValueType::vaInt16 || type == TValueType::vaInt32)
+        item.index = static_cast<std::int32_t>(ReadValue(depth + 1).integer);
+      if (Byte("collection item") != static_cast<std::uint8_t>(TValueType::vaList))
+        Fail("Collection item expected", pos_ - 1);
+      Properties(item.properties, "collection item", depth);
+      v.collection.push_back(std::move(item));
+    }
+    ++pos_;  // end of the collection
+    return v;
   }
 
   std::span<const std::uint8_t> data_;
@@ -193,12 +238,7 @@ class BinaryWriter {
     }
     ShortString(node.class_name, "class name");
     ShortString(node.name, "object name");
-    for (const TPropertyNode& p : node.properties) {
-      if (p.name.empty()) throw rtl::EWriteError("Empty property name in " + node.name);
-      ShortString(p.name, "property name");
-      Value(p.value);
-    }
-    out.push_back(0);
+    Properties(node.properties, node.name);
     for (const TObjectNode& child : node.children) Object(child);
     out.push_back(0);
   }
@@ -208,20 +248,62 @@ class BinaryWriter {
   void Unsigned(std::uint64_t v, int n) {
     for (int i = 0; i < n; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
   }
-  void ShortString(const std::string& s, const char* what) {
-    if (s.size() > 255)
-      throw rtl::EWriteError(std::string("A ") + what +
-                             " longer than 255 bytes cannot be written: " + s.substr(0, 32) +
-                             "...");
-    out.push_back(static_cast<std::uint8_t>(s.size()));
-    out.insert(out.end(), s.begin(), s.end());
+  void Properties(const std::vector<TPropertyNode>& properties, const std::string& owner) {
+    for (const TPropertyNode& p : properties) {
+      if (p.name.empty()) throw rtl::EWriteError("Empty property name in " + owner);
+      ShortString(p.name, "property name");
+      Value(p.value);
+    }
+    out.push_back(0);
   }
-  void LongBytes(const void* p, std::size_t n) {
+
+  // Names and single-byte strings are in the Latin-1 code page.
+  void ShortString(const std::string& s, const char* what) {
+    const std::optional<std::string> bytes = rtl::Utf8ToLatin1(s);
+    const std::string shown = s.substr(0, rtl::PrefixBytes(s, 32));
+    if (!bytes)
+      throw rtl::EWriteError(std::string("A ") + what +
+                             " with characters beyond Latin-1 cannot be written: " + shown);
+    if (bytes->size() > 255)
+      throw rtl::EWriteError(std::string("A ") + what +
+                             " longer than 255 characters cannot be written: " + shown + "...");
+    out.push_back(static_cast<std::uint8_t>(bytes->size()));
+    out.insert(out.end(), bytes->begin(), bytes->end());
+  }
+  void Count(std::size_t n) {
     if (n > std::numeric_limits<std::uint32_t>::max())
       throw rtl::EWriteError("A value longer than 4 GiB cannot be written");
     Unsigned(n, 4);
+  }
+  void LongBytes(const void* p, std::size_t n) {
+    Count(n);
     const auto* b = static_cast<const std::uint8_t*>(p);
     out.insert(out.end(), b, b + n);
+  }
+
+  // The single-byte code page where every character is in it, a wide string otherwise, unless
+  // the value asks for an encoding of its own.
+  void String(const TValue& v) {
+    if (v.encoding == TStringEncoding::kUtf8) {
+      Type(TValueType::vaUTF8String);
+      LongBytes(v.text.data(), v.text.size());
+      return;
+    }
+    if (v.encoding == TStringEncoding::kDefault) {
+      if (const std::optional<std::string> bytes = rtl::Utf8ToLatin1(v.text)) {
+        Type(bytes->size() <= 255 ? TValueType::vaString : TValueType::vaLString);
+        if (bytes->size() <= 255)
+          out.push_back(static_cast<std::uint8_t>(bytes->size()));
+        else
+          Count(bytes->size());
+        out.insert(out.end(), bytes->begin(), bytes->end());
+        return;
+      }
+    }
+    const std::u16string units = rtl::Utf8ToUtf16(v.text);
+    Type(TValueType::vaWString);
+    Count(units.size());
+    for (char16_t u : units) Unsigned(u, 2);
   }
 
   void Value(const TValue& v) {
@@ -261,13 +343,7 @@ class BinaryWriter {
         out.insert(out.end(), v.bytes.begin(), v.bytes.end());
         return;
       case TValue::Kind::kString:
-        if (v.text.size() <= 255) {
-          Type(TValueType::vaString);
-          ShortString(v.text, "string");
-        } else {
-          Type(TValueType::vaLString);
-          LongBytes(v.text.data(), v.text.size());
-        }
+        String(v);
         return;
       case TValue::Kind::kIdent:
         Type(TValueType::vaIdent);
@@ -291,6 +367,15 @@ class BinaryWriter {
       case TValue::Kind::kNil:
         Type(TValueType::vaNil);
         return;
+      case TValue::Kind::kCollection:
+        Type(TValueType::vaCollection);
+        for (const TCollectionItemNode& item : v.collection) {
+          if (item.index) Value(TValue::Integer(*item.index));
+          Type(TValueType::vaList);
+          Properties(item.properties, "a collection item");
+        }
+        out.push_back(0);
+        return;
     }
   }
 };
@@ -298,14 +383,16 @@ class BinaryWriter {
 }  // namespace
 
 TObjectNode ReadBinaryForm(std::span<const std::uint8_t> stream) {
-  return BinaryReader(stream).ReadRoot();
+  return rtl::TranslateOutOfMemory([&] { return BinaryReader(stream).ReadRoot(); });
 }
 
 std::vector<std::uint8_t> WriteBinaryForm(const TObjectNode& root) {
-  BinaryWriter w;
-  w.out.assign(std::begin(kFormSignature), std::end(kFormSignature));
-  w.Object(root);
-  return std::move(w.out);
+  return rtl::TranslateOutOfMemory([&] {
+    BinaryWriter w;
+    w.out.assign(std::begin(kFormSignature), std::end(kFormSignature));
+    w.Object(root);
+    return std::move(w.out);
+  });
 }
 
 }  // namespace ui

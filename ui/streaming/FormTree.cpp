@@ -26,10 +26,11 @@ TValue TValue::Integer(std::int64_t v) {
   r.integer = v;
   return r;
 }
-TValue TValue::String(std::string s) {
+TValue TValue::String(std::string s, TStringEncoding encoding) {
   TValue r;
   r.kind = Kind::kString;
   r.text = std::move(s);
+  r.encoding = encoding;
   return r;
 }
 TValue TValue::Ident(std::string s) {
@@ -76,6 +77,13 @@ TValue TValue::Single(float v) {
   return r;
 }
 
+TValue TValue::Collection(std::vector<TCollectionItemNode> items) {
+  TValue r;
+  r.kind = Kind::kCollection;
+  r.collection = std::move(items);
+  return r;
+}
+
 long double TValue::ExtendedValue() const {
   long double v = 0;
   if (bytes.size() == 10) std::memcpy(&v, bytes.data(), 10);
@@ -111,6 +119,8 @@ const char* TValue::KindName(Kind kind) {
       return "set";
     case Kind::kNil:
       return "nil";
+    case Kind::kCollection:
+      return "collection";
   }
   return "value";
 }

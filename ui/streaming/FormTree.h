@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,19 @@ struct TSourcePos {
   std::string Describe() const;
 };
 
+struct TPropertyNode;
+struct TCollectionItemNode;
+
+// How a binary stream holds a string when the writer is not to choose for itself. It chooses
+// the single-byte code page (Latin-1) when every character is in it, else a wide string.
+enum class TStringEncoding : std::uint8_t {
+  kDefault,
+  kWide,  // a wide string, though every character is in the single-byte code page
+  kUtf8   // a UTF-8 string
+};
+
 // One property value. Integers of every width share one kind (the writer picks the smallest
-// encoding); strings of every encoding share one kind (bytes, written as given).
+// encoding), and so do strings of every encoding: their text is held as UTF-8.
 struct TValue {
   enum class Kind : std::uint8_t {
     kNull,
@@ -60,17 +72,20 @@ struct TValue {
     kBoolean,
     kBinary,
     kSet,
-    kNil
+    kNil,
+    kCollection
   };
   Kind kind = Kind::kNull;
-  std::int64_t integer = 0;         // kInteger; kBoolean as 0 or 1
-  std::string text;                 // kString, kIdent
-  std::vector<std::uint8_t> bytes;  // kBinary; kExtended (10 bytes), kSingle (4 bytes) raw
-  std::vector<std::string> names;   // kSet, in stored order
-  std::vector<TValue> items;        // kList
+  std::int64_t integer = 0;                              // kInteger; kBoolean as 0 or 1
+  std::string text;                                      // kString, kIdent
+  TStringEncoding encoding = TStringEncoding::kDefault;  // kString
+  std::vector<std::uint8_t> bytes;              // kBinary; kExtended (10 bytes), kSingle (4) raw
+  std::vector<std::string> names;               // kSet, in stored order
+  std::vector<TValue> items;                    // kList
+  std::vector<TCollectionItemNode> collection;  // kCollection
 
   static TValue Integer(std::int64_t v);
-  static TValue String(std::string s);
+  static TValue String(std::string s, TStringEncoding encoding = TStringEncoding::kDefault);
   static TValue Ident(std::string s);
   static TValue Boolean(bool b);
   static TValue Binary(std::vector<std::uint8_t> b);
@@ -78,12 +93,13 @@ struct TValue {
   static TValue Nil();
   static TValue Extended(long double v);
   static TValue Single(float v);
+  static TValue Collection(std::vector<TCollectionItemNode> items);
   long double ExtendedValue() const;  // kExtended
   float SingleValue() const;          // kSingle
 
   // What a message calls this kind of value ("integer", "identifier", ...).
   static const char* KindName(Kind kind);
-  friend bool operator==(const TValue&, const TValue&) = default;
+  friend bool operator==(const TValue&, const TValue&);
 };
 
 struct TPropertyNode {
@@ -94,6 +110,18 @@ struct TPropertyNode {
     return a.name == b.name && a.value == b.value;
   }
 };
+
+// One item of a collection value: its properties, and the position a stream may give it.
+struct TCollectionItemNode {
+  std::optional<std::int32_t> index;
+  std::vector<TPropertyNode> properties;
+  TSourcePos where;
+  friend bool operator==(const TCollectionItemNode& a, const TCollectionItemNode& b) {
+    return a.index == b.index && a.properties == b.properties;
+  }
+};
+
+inline bool operator==(const TValue&, const TValue&) = default;
 
 // Flags of the optional object prefix (0xF0 | flags).
 inline constexpr std::uint8_t kFilerInherited = 1;
@@ -114,8 +142,8 @@ struct TObjectNode {
   }
 };
 
-// Nesting allowed for objects and lists together; deeper input is refused, so a hostile stream
-// cannot exhaust the stack.
+// Nesting allowed for objects, lists and collections together; deeper input is refused, so a
+// hostile stream cannot exhaust the stack.
 inline constexpr int kMaxFormNesting = 64;
 
 }  // namespace ui

@@ -5,9 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "rtl/Exceptions.h"
+#include "rtl/OutOfMemory.h"
 #include "rtl/Strings.h"
+#include "rtl/Utf8.h"
 
 namespace ui {
 namespace {
@@ -25,10 +29,24 @@ int HexDigit(char c) {
   return -1;
 }
 
+constexpr char32_t kMaxCharacter = 0x10FFFF;
+
+// Appends one character as UTF-16, the form in which a string's pieces are joined: character
+// codes may give a character as the two halves of a surrogate pair.
+void AppendUnits(std::u16string& out, char32_t cp) {
+  if (cp < 0x10000) {
+    out += static_cast<char16_t>(cp);
+  } else {
+    out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+    out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+  }
+}
+
 struct Token {
   enum class Type { kEnd, kIdent, kInteger, kReal, kString, kBinary, kSymbol };
   Type type = Type::kEnd;
-  std::string text;                 // identifier, string contents, real number text
+  std::string text;                 // identifier, real number text
+  std::u16string units;             // kString
   std::int64_t integer = 0;         // kInteger
   char symbol = 0;                  // kSymbol; kReal: its suffix or 0
   std::vector<std::uint8_t> bytes;  // kBinary
@@ -37,7 +55,10 @@ struct Token {
 
 class Lexer {
  public:
-  explicit Lexer(std::string_view text) : text_(text) {}
+  explicit Lexer(std::string_view text) : text_(text) {
+    // Editors may begin a UTF-8 file with the byte-order mark; it is no part of the form.
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+  }
 
   const Token& Peek() {
     if (!peeked_) {
@@ -90,7 +111,7 @@ class Lexer {
       return Number(t);
     if (c == '\'' || c == '#') return String(t);
     if (c == '{') return BinaryBlock(t);
-    if (std::string_view("=:[](),+").find(c) != std::string_view::npos) {
+    if (std::string_view("=:[](),+<>").find(c) != std::string_view::npos) {
       t.type = Token::Type::kSymbol;
       t.symbol = c;
       ++pos_;
@@ -175,7 +196,8 @@ class Lexer {
     return t;
   }
 
-  // A string: quoted parts and #nn character codes, written without space between them.
+  // A string: quoted parts and #nn character codes, written without space between them. The
+  // text is UTF-8; a byte that begins no sequence is its Latin-1 character.
   Token String(Token& t) {
     t.type = Token::Type::kString;
     while (!AtEnd() && (Cur() == '\'' || Cur() == '#')) {
@@ -185,15 +207,14 @@ class Lexer {
           if (AtEnd() || Cur() == '\n' || Cur() == '\r') Fail("Unterminated string", line_);
           if (Cur() == '\'') {
             if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '\'') {
-              t.text += '\'';
+              t.units += u'\'';
               pos_ += 2;
               continue;
             }
             ++pos_;
             break;
           }
-          t.text += Cur();
-          ++pos_;
+          AppendUnits(t.units, rtl::NextCodePoint(text_, pos_));
         }
       } else {
         ++pos_;
@@ -201,21 +222,26 @@ class Lexer {
         std::size_t digits = 0;
         if (!AtEnd() && Cur() == '$') {
           ++pos_;
-          while (!AtEnd() && HexDigit(Cur()) >= 0 && code <= 255) {
+          while (!AtEnd() && HexDigit(Cur()) >= 0 && code <= kMaxCharacter) {
             code = code * 16 + static_cast<unsigned>(HexDigit(Cur()));
             ++pos_;
             ++digits;
           }
         } else {
-          while (!AtEnd() && std::isdigit(static_cast<unsigned char>(Cur())) && code <= 255) {
+          while (!AtEnd() && std::isdigit(static_cast<unsigned char>(Cur())) &&
+                 code <= kMaxCharacter) {
             code = code * 10 + static_cast<unsigned>(Cur() - '0');
             ++pos_;
             ++digits;
           }
         }
         if (digits == 0) Fail("Character code expected after '#'", line_);
-        if (code > 255) Fail("Character code out of range (0 to 255)", line_);
-        t.text += static_cast<char>(code);
+        if (code > kMaxCharacter) Fail("Character code out of range (0 to 1114111)", line_);
+        // A surrogate half stays as it is until the whole string is joined.
+        if (code >= 0xD800 && code <= 0xDFFF)
+          t.units += static_cast<char16_t>(code);
+        else
+          AppendUnits(t.units, code);
       }
     }
     return t;
@@ -324,15 +350,20 @@ class TextReader {
       }
       if (!node.children.empty())
         lex_.Fail("Property after a child object (or 'end' missing)", t.line);
-      Token name = Expect(Token::Type::kIdent, "Property name");
-      TPropertyNode prop;
-      prop.where = TSourcePos::Line(name.line);
-      prop.name = name.text;
-      ExpectSymbol('=');
-      prop.value = Value(depth + 1);
-      node.properties.push_back(std::move(prop));
+      node.properties.push_back(Property(depth + 1));
     }
     return node;
+  }
+
+  // "Name = value".
+  TPropertyNode Property(int depth) {
+    Token name = Expect(Token::Type::kIdent, "Property name");
+    TPropertyNode prop;
+    prop.where = TSourcePos::Line(name.line);
+    prop.name = std::move(name.text);
+    ExpectSymbol('=');
+    prop.value = Value(depth);
+    return prop;
   }
 
   TValue Value(int depth) {
@@ -352,14 +383,16 @@ class TextReader {
         return TValue::Extended(v);
       }
       case Token::Type::kString: {
-        std::string s = std::move(t.text);
+        std::u16string units = std::move(t.units);
         while (PeekSymbol('+')) {
           lex_.Next();
           Token more = lex_.Next();
           if (more.type != Token::Type::kString) lex_.Fail("String expected after '+'", more.line);
-          s += more.text;
+          units += more.units;
         }
-        return TValue::String(std::move(s));
+        std::optional<std::string> text = rtl::Utf16ToUtf8(units);
+        if (!text) lex_.Fail("Unpaired surrogate character code in a string", t.line);
+        return TValue::String(std::move(*text));
       }
       case Token::Type::kIdent:
         if (rtl::SameText(t.text, "True")) return TValue::Boolean(true);
@@ -386,6 +419,7 @@ class TextReader {
           }
           return v;
         }
+        if (t.symbol == '<') return Collection(depth);
         if (t.symbol == '(') {
           TValue v;
           v.kind = TValue::Kind::kList;
@@ -403,22 +437,56 @@ class TextReader {
     lex_.Fail("Invalid property value", t.line);
   }
 
+  // "<", then items "item", optionally "[index]", with properties up to "end"; then ">".
+  TValue Collection(int depth) {
+    TValue v;
+    v.kind = TValue::Kind::kCollection;
+    for (;;) {
+      Token t = lex_.Next();
+      if (t.type == Token::Type::kSymbol && t.symbol == '>') return v;
+      if (t.type != Token::Type::kIdent || !rtl::SameText(t.text, "item"))
+        lex_.Fail("'item' or '>' expected", t.line);
+      TCollectionItemNode item;
+      item.where = TSourcePos::Line(t.line);
+      if (PeekSymbol('[')) {
+        lex_.Next();
+        const Token index = Expect(Token::Type::kInteger, "Item index");
+        if (!std::in_range<std::int32_t>(index.integer))
+          lex_.Fail("Item index out of range", index.line);
+        item.index = static_cast<std::int32_t>(index.integer);
+        ExpectSymbol(']');
+      }
+      for (;;) {
+        const Token& next = lex_.Peek();
+        if (next.type == Token::Type::kIdent && rtl::SameText(next.text, "end")) {
+          lex_.Next();
+          break;
+        }
+        if (next.type == Token::Type::kEnd)
+          lex_.Fail("'end' expected before the end of the text", next.line);
+        item.properties.push_back(Property(depth + 1));
+      }
+      v.collection.push_back(std::move(item));
+    }
+  }
+
   Lexer lex_;
 };
 
 // --- writing ---
 
+// Printable ASCII in quotes, every other character as its code: the text stays ASCII.
 std::string Quote(std::string_view s) {
   if (s.empty()) return "''";
   std::string out;
   bool open = false;
-  for (char ch : s) {
-    unsigned char c = static_cast<unsigned char>(ch);
+  for (std::size_t pos = 0; pos < s.size();) {
+    const char32_t c = rtl::NextCodePoint(s, pos);
     if (c >= 32 && c < 127) {
       if (!open) out += '\'';
       open = true;
-      out += ch;
-      if (ch == '\'') out += '\'';
+      out += static_cast<char>(c);
+      if (c == '\'') out += '\'';
     } else {
       if (open) out += '\'';
       open = false;
@@ -469,12 +537,7 @@ class TextWriter {
     out += CheckedName(node.class_name, "class name");
     if (node.flags & kFilerChildPos) out += " [" + rtl::IntToStr(node.child_pos) + "]";
     out += '\n';
-    for (const TPropertyNode& p : node.properties) {
-      Indent(level + 1);
-      out += CheckedName(p.name, "property name") + " = ";
-      Value(p.value, level + 1);
-      out += '\n';
-    }
+    for (const TPropertyNode& p : node.properties) Property(p, level + 1);
     for (const TObjectNode& child : node.children) Object(child, level + 1);
     Indent(level);
     out += "end\n";
@@ -482,6 +545,13 @@ class TextWriter {
 
  private:
   void Indent(int level) { out.append(static_cast<std::size_t>(level) * 2, ' '); }
+
+  void Property(const TPropertyNode& p, int level) {
+    Indent(level);
+    out += CheckedName(p.name, "property name") + " = ";
+    Value(p.value, level);
+    out += '\n';
+  }
 
   void Value(const TValue& v, int level) {
     switch (v.kind) {
@@ -507,18 +577,17 @@ class TextWriter {
         out += CheckedName(v.text, "identifier");
         return;
       case TValue::Kind::kString: {
-        // Long texts continue on further lines, 64 characters a piece.
+        // Long texts continue on further lines, 64 characters a piece, never cut inside one.
         constexpr std::size_t kPiece = 64;
-        if (v.text.size() <= kPiece) {
-          out += Quote(v.text);
-          return;
-        }
-        for (std::size_t i = 0; i < v.text.size(); i += kPiece) {
-          if (i > 0) {
-            out += " +\n";
-            Indent(level + 1);
-          }
-          out += Quote(std::string_view(v.text).substr(i, kPiece));
+        std::string_view rest = v.text;
+        out += Quote(rest.substr(0, rtl::PrefixBytes(rest, kPiece)));
+        rest.remove_prefix(rtl::PrefixBytes(rest, kPiece));
+        while (!rest.empty()) {
+          const std::size_t piece = rtl::PrefixBytes(rest, kPiece);
+          out += " +\n";
+          Indent(level + 1);
+          out += Quote(rest.substr(0, piece));
+          rest.remove_prefix(piece);
         }
         return;
       }
@@ -554,6 +623,20 @@ class TextWriter {
         }
         out += ')';
         return;
+      case TValue::Kind::kCollection:
+        out += '<';
+        for (const TCollectionItemNode& item : v.collection) {
+          out += '\n';
+          Indent(level + 1);
+          out += "item";
+          if (item.index) out += " [" + rtl::IntToStr(*item.index) + "]";
+          out += '\n';
+          for (const TPropertyNode& p : item.properties) Property(p, level + 2);
+          Indent(level + 1);
+          out += "end";
+        }
+        out += '>';
+        return;
     }
   }
 };
@@ -561,13 +644,15 @@ class TextWriter {
 }  // namespace
 
 TObjectNode ReadTextForm(std::string_view text) {
-  return TextReader(text).ReadRoot();
+  return rtl::TranslateOutOfMemory([&] { return TextReader(text).ReadRoot(); });
 }
 
 std::string WriteTextForm(const TObjectNode& root) {
-  TextWriter w;
-  w.Object(root, 0);
-  return std::move(w.out);
+  return rtl::TranslateOutOfMemory([&] {
+    TextWriter w;
+    w.Object(root, 0);
+    return std::move(w.out);
+  });
 }
 
 }  // namespace ui
