@@ -2,11 +2,17 @@
 // application object's part in creating forms.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "FailingAllocations.h"
+#include "ctl/Registration.h"
+#include "ctl/Vantrel.h"
 #include "rtl/Exceptions.h"
 #include "ui/controls/GraphicControl.h"
+#include "ui/core/Collection.h"
 #include "ui/forms/Application.h"
 #include "ui/forms/Dialogs.h"
 #include "ui/forms/Form.h"
@@ -23,11 +29,53 @@ namespace {
 
 std::vector<std::string> g_log;
 int g_probes_alive = 0;
+int g_items_alive = 0;
+
+class TProbe;
+
+// An item of a probe's collection, with a collection of its own items inside.
+class TProbeItem : public ui::TCollectionItem {
+ public:
+  explicit TProbeItem(ui::TCollection* c);
+  ~TProbeItem() override { --g_items_alive; }
+  std::string_view ClassName() const override { return "TProbeItem"; }
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& v) { caption_ = v; }
+  int Value() const { return value_; }
+  void SetValue(int v) { value_ = v; }
+  TProbe* Buddy() const { return buddy_; }
+  void SetBuddy(TProbe* v) { buddy_ = v; }
+  ui::TCollection& Sub() { return sub_; }
+  TProbeItem& SubItem(int i) { return static_cast<TProbeItem&>(*sub_.Items(i)); }
+
+ private:
+  std::string caption_;
+  int value_ = 0;
+  TProbe* buddy_ = nullptr;
+  ui::TCollection sub_;
+};
+
+TProbeItem::TProbeItem(ui::TCollection* c)
+    : TCollectionItem(c), sub_(this, ui::TCollection::ItemsOf<TProbeItem>()) {
+  ++g_items_alive;
+}
+
+// Notes in the log when it is told of changes.
+class TProbeItems : public ui::TCollection {
+ public:
+  explicit TProbeItems(ui::TPersistent* owner) : TCollection(owner, ItemsOf<TProbeItem>()) {}
+  TProbeItem& Item(int i) { return static_cast<TProbeItem&>(*Items(i)); }
+
+ protected:
+  void Update(ui::TCollectionItem* item) override;
+};
 
 // A control that notes each setter call and what it saw of the loading state at that moment.
 class TProbe : public ui::TGraphicControl {
  public:
-  explicit TProbe(ui::TComponent* owner) : TGraphicControl(owner) { ++g_probes_alive; }
+  explicit TProbe(ui::TComponent* owner) : TGraphicControl(owner), items_(this) {
+    ++g_probes_alive;
+  }
   ~TProbe() override { --g_probes_alive; }
   std::string_view ClassName() const override { return "TProbe"; }
 
@@ -59,6 +107,7 @@ class TProbe : public ui::TGraphicControl {
   std::vector<std::uint8_t> Blob() const { return blob_; }
   void SetBlob(std::span<const std::uint8_t> b) { blob_.assign(b.begin(), b.end()); }
   bool HasBlob() const { return !blob_.empty(); }
+  TProbeItems& Items() { return items_; }
 
   void Loaded() override {
     TGraphicControl::Loaded();
@@ -82,7 +131,13 @@ class TProbe : public ui::TGraphicControl {
   TProbe* buddy_ = nullptr;
   ui::TNotifyEvent on_ping_;
   std::vector<std::uint8_t> blob_;
+  TProbeItems items_;
 };
+
+void TProbeItems::Update(ui::TCollectionItem* item) {
+  g_log.push_back(static_cast<TProbe*>(Owner())->Name() + ".Items changed" +
+                  (item != nullptr ? " (one)" : ""));
+}
 
 class TProbeForm : public ui::TForm {
  public:
@@ -115,6 +170,7 @@ TProbeForm::TProbeForm(ui::TComponent* owner) : ui::TForm(owner) {
 
 void RegisterProbes() {
   ui::RegisterStandardClasses();
+  ctl::RegisterControls();
   ui::TClassBuilder<TProbe>("TProbe", "TGraphicControl")
       .Integer("Number", &TProbe::Number, &TProbe::SetNumber)
       .Integer("Small", &TProbe::Small, &TProbe::SetSmall)
@@ -126,9 +182,17 @@ void RegisterProbes() {
       .Event("OnPing", &TProbe::OnPing, &TProbe::SetOnPing)
       .Binary("Blob", &TProbe::Blob, &TProbe::SetBlob)
       .Stored(&TProbe::HasBlob)
+      .Collection("Items", &TProbe::Items)
       .Publish("Color")
       .Publish("Font")
       .Publish("Visible");
+  ui::TClassBuilder<TProbeItem>("TProbeItem", "TCollectionItem")
+      .String("Caption", &TProbeItem::Caption, &TProbeItem::SetCaption)
+      .Integer("Value", &TProbeItem::Value, &TProbeItem::SetValue)
+      .Default(0)
+      .Component<TProbe>("Buddy", &TProbeItem::Buddy, &TProbeItem::SetBuddy)
+      .Collection("Sub", &TProbeItem::Sub)
+      .Stored([](TProbeItem& i) { return i.Sub().Count() > 0; });
   ui::TClassBuilder<TProbeForm>("TProbeForm", "TForm")
       .Field<TProbe>("Probe1", &TProbeForm::Probe1)
       .Field<TProbe>("Probe2", &TProbeForm::Probe2)
@@ -176,8 +240,22 @@ const char kProbeForm[] = R"(object Form: TProbeForm
     Height = 8
     Number = 1
     Bevel = bvRaised
-    Text = 'one'
+    Text = 'one '#8364
     Buddy = Probe2
+    Items = <
+      item
+        Caption = #176'C'
+        Value = 7
+        Buddy = Probe2
+        Sub = <
+          item
+            Caption = 'inner'
+            Buddy = Probe1
+          end>
+      end
+      item
+        Value = -2
+      end>
   end
   object Probe2: TProbe
     Left = 0
@@ -189,6 +267,7 @@ const char kProbeForm[] = R"(object Form: TProbeForm
     OnPing = Ping
     Blob = {
       0102}
+    Items = <>
     Visible = False
   end
   object Timer1: TTimer
@@ -203,12 +282,21 @@ TEST_F(FormLoad, AssignsInStreamOrderAndResolvesReferencesAfterAllObjects) {
   TProbeForm form(nullptr);
   ui::LoadForm(form, ui::ReadTextForm(kProbeForm));
   form.DoCreate();
-  const std::vector<std::string> expected = {"Probe1.Number=1",     "Probe1.Text=one",
-                                             "Probe2.Number=2",     "Probe2.OnPing",
-                                             "Probe1.Buddy=Probe2", "Probe2.Buddy=Probe1",
-                                             "Form.Loaded",         "Probe1.Loaded",
-                                             "Probe2.Loaded",       "Created"};
+  const std::vector<std::string> expected = {
+      "Probe1.Number=1", "Probe1.Text=one \u20AC", "Probe1.Items changed", "Probe2.Number=2",
+      "Probe2.OnPing",   "Probe2.Items changed",   "Probe1.Buddy=Probe2",  "Probe2.Buddy=Probe1",
+      "Form.Loaded",     "Probe1.Loaded",          "Probe2.Loaded",        "Created"};
   EXPECT_EQ(g_log, expected);
+  TProbeItems& items = form.Probe1->Items();
+  ASSERT_EQ(items.Count(), 2);
+  EXPECT_EQ(items.Item(0).Caption(), "\u00B0C");
+  EXPECT_EQ(items.Item(0).Value(), 7);
+  EXPECT_EQ(items.Item(0).Buddy(), form.Probe2);
+  ASSERT_EQ(items.Item(0).Sub().Count(), 1);
+  EXPECT_EQ(items.Item(0).SubItem(0).Caption(), "inner");
+  EXPECT_EQ(items.Item(0).SubItem(0).Buddy(), form.Probe1);
+  EXPECT_EQ(items.Item(1).Value(), -2);
+  EXPECT_EQ(form.Probe2->Items().Count(), 0);
 
   ASSERT_NE(form.Probe1, nullptr);
   ASSERT_NE(form.Probe2, nullptr);
@@ -285,6 +373,17 @@ TEST_F(FormLoad, BadDescriptionsAreRefusedAndLeaveNothingBehind) {
        "the field Probe1 of TProbeForm cannot hold a TTimer"},
       {"inherited object", "  inherited Probe1: TProbe\n  end\n",
        "inherited and inline objects are not supported"},
+      {"collection of another value", probe("    Items = 5\n"),
+       "Form.Probe1.Items: Invalid property value: collection expected, integer found at line 4"},
+      {"collection for a number", probe("    Number = <>\n"), "integer expected, collection found"},
+      {"unknown property of an item",
+       probe("    Items = <\n      item\n        Nope = 1\n      end>\n"),
+       "Error reading Form.Probe1.Items[0].Nope: property Nope does not exist in TProbeItem at "
+       "line 6"},
+      {"unknown reference in a nested item",
+       probe("    Items = <\n      item\n      end\n      item\n        Sub = <\n          item\n"
+             "            Buddy = Nobody\n          end>\n      end>\n"),
+       "Form.Probe1.Items[1].Sub[0].Buddy: component Nobody not found at line 10"},
   };
   for (const Case& c : cases) {
     const std::string text = "object Form: TProbeForm\n  Caption = 'x'\n" + c.probe1 +
@@ -301,8 +400,138 @@ TEST_F(FormLoad, BadDescriptionsAreRefusedAndLeaveNothingBehind) {
     EXPECT_EQ(form.ControlCount(), 0) << c.what;
     EXPECT_EQ(form.Probe1, nullptr) << c.what;
     EXPECT_EQ(g_probes_alive, 0) << c.what;
+    EXPECT_EQ(g_items_alive, 0) << c.what;
     EXPECT_FALSE(form.ComponentState().Contains(ui::csLoading)) << c.what;
   }
+}
+
+// The items of a collection stored twice are freed at the second; references waiting in them
+// must not be resolved into freed items.
+TEST_F(FormLoad, ACollectionStoredAgainTakesTheReferencesOfItsOldItemsWithIt) {
+  TProbeForm form(nullptr);
+  ui::LoadForm(form, ui::ReadTextForm(R"(object Form: TProbeForm
+  object Probe1: TProbe
+    Items = <
+      item
+        Buddy = Probe1
+        Sub = <
+          item
+            Buddy = Probe1
+          end>
+      end>
+    Items = <
+      item
+        Caption = 'kept'
+        Sub = <
+          item
+            Buddy = Probe1
+          end>
+        Sub = <
+          item
+            Caption = 'last'
+          end>
+      end>
+  end
+end
+)"));
+  TProbeItems& items = form.Probe1->Items();
+  ASSERT_EQ(items.Count(), 1);
+  EXPECT_EQ(items.Item(0).Caption(), "kept");
+  EXPECT_EQ(items.Item(0).Buddy(), nullptr);
+  ASSERT_EQ(items.Item(0).Sub().Count(), 1);
+  EXPECT_EQ(items.Item(0).SubItem(0).Caption(), "last");
+  EXPECT_EQ(items.Item(0).SubItem(0).Buddy(), nullptr);
+  EXPECT_EQ(g_items_alive, 2);
+}
+
+// Texts beyond the single-byte code page reach the setters as UTF-8, through the binary stream
+// as wide strings; the graph's short unit text keeps 255 characters, whatever their size.
+TEST_F(FormLoad, TextsBeyondLatin1AreLoadedAsUtf8) {
+  const std::string euros = [] {
+    std::string s;
+    for (int i = 0; i < 300; ++i) s += "\u20AC";
+    return s;
+  }();
+  ui::TObjectNode tree = ui::ReadTextForm(
+      "object Form: TProbeForm\n  Caption = 'Temperatur in '#176'C'\n"
+      "  object Probe1: TProbe\n    Text = #954#945#955#951#956#941#961#945' '#128512\n"
+      "  end\n  object Graph: TVantrel\n    AfterString = #181's'\n"
+      "    DescString = #1058#1077#1084#1087#1077#1088#1072#1090#1091#1088#1072\n  end\n"
+      "  object Wide: TVantrel\n    AfterString = 'x'\n  end\nend\n");
+  tree.children[2].properties[0].value.text = euros;
+  const std::vector<std::uint8_t> stream = ui::WriteBinaryForm(tree);
+  TProbeForm form(nullptr);
+  ui::LoadForm(form, stream);
+  EXPECT_EQ(form.Caption(), "Temperatur in \u00B0C");
+  EXPECT_EQ(form.Probe1->Text(), "\u03BA\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1 \U0001F600");
+  auto* graph = dynamic_cast<ctl::TVantrel*>(form.FindComponent("Graph"));
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->AfterString().View(), "\u00B5s");
+  EXPECT_EQ(graph->DescString(),
+            "\u0422\u0435\u043C\u043F\u0435\u0440\u0430\u0442\u0443\u0440\u0430");
+  auto* wide = dynamic_cast<ctl::TVantrel*>(form.FindComponent("Wide"));
+  ASSERT_NE(wide, nullptr);
+  EXPECT_EQ(wide->AfterString().Length(), 255u);
+  EXPECT_EQ(wide->AfterString().View(), euros.substr(0, 3 * 255));
+}
+
+// Runs `step` with a failure at each of its allocations in turn, until it runs through without
+// one; each failure must surface as EOutOfMemory, after which `check` looks at what is left.
+// `prepare` runs before each try, without failures. Returns how many allocations `step` makes.
+struct TAllocationSweep {
+  std::function<void()> prepare = [] {};
+  std::function<void()> step;
+  std::function<void(long)> check = [](long) {};
+  long Run() const {
+    for (long n = 1;; ++n) {
+      prepare();
+      bool out_of_memory = false;
+      test_support::FailAllocation(n);
+      try {
+        step();
+      } catch (const rtl::EOutOfMemory& e) {
+        out_of_memory = e.Message() == "Out of memory";
+      } catch (...) {
+      }
+      if (!test_support::StopFailingAllocations()) return n - 1;
+      EXPECT_TRUE(out_of_memory) << "allocation " << n;
+      check(n);
+    }
+  }
+};
+
+TEST_F(FormLoad, RunningOutOfMemoryWhileReadingOrWritingIsReportedAsOurs) {
+  const std::vector<std::uint8_t> stream = ui::WriteBinaryForm(ui::ReadTextForm(kProbeForm));
+  const ui::TObjectNode tree = ui::ReadBinaryForm(stream);
+  EXPECT_GT(TAllocationSweep{.step = [] { ui::ReadTextForm(kProbeForm); }}.Run(), 0);
+  EXPECT_GT(TAllocationSweep{.step = [&] { ui::ReadBinaryForm(stream); }}.Run(), 0);
+  EXPECT_GT(TAllocationSweep{.step = [&] { ui::WriteTextForm(tree); }}.Run(), 0);
+  EXPECT_GT(TAllocationSweep{.step = [&] { ui::WriteBinaryForm(tree); }}.Run(), 0);
+}
+
+// Wherever memory runs out in a load, the load frees every component and item it made and
+// leaves the form's fields empty; the same form then loads in full.
+TEST_F(FormLoad, RunningOutOfMemoryAnywhereInALoadFreesWhatItMade) {
+  const std::vector<std::uint8_t> stream = ui::WriteBinaryForm(ui::ReadTextForm(kProbeForm));
+  std::unique_ptr<TProbeForm> form;
+  const long allocations = TAllocationSweep{
+      .prepare = [&] { form = std::make_unique<TProbeForm>(nullptr); },
+      .step = [&] { ui::LoadForm(*form, stream); },
+      .check =
+          [&](long n) {
+            EXPECT_EQ(form->ComponentCount(), 0) << n;
+            EXPECT_EQ(form->ControlCount(), 0) << n;
+            EXPECT_EQ(form->Probe1, nullptr) << n;
+            EXPECT_EQ(form->Probe2, nullptr) << n;
+            EXPECT_EQ(g_probes_alive, 0) << n;
+            EXPECT_EQ(g_items_alive, 0) << n;
+            EXPECT_FALSE(form->ComponentState().Contains(ui::csLoading)) << n;
+            ui::LoadForm(*form, stream);
+            EXPECT_EQ(ui::SaveForm(*form), stream) << n;
+          },
+  }
+                               .Run();
+  EXPECT_GT(allocations, 100);
 }
 
 TEST_F(FormLoad, ErrorsOfSettersPassUnchanged) {

@@ -94,7 +94,15 @@ void TComponent::InsertComponent(TComponent* component) {
   if (component->owner_ != nullptr) component->owner_->RemoveComponent(component);
   components_.push_back(component);
   component->owner_ = this;
-  Notification(component, opInsert);
+  // A component that cannot be told of is not taken: a constructor that fails here leaves no
+  // pointer to itself behind.
+  try {
+    Notification(component, opInsert);
+  } catch (...) {
+    Erase(components_, component);
+    component->owner_ = nullptr;
+    throw;
+  }
 }
 
 void TComponent::RemoveComponent(TComponent* component) {

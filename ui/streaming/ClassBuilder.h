@@ -255,6 +255,17 @@ class TClassBuilder {
     return Add(std::move(p));
   }
 
+  // An owned collection: G returns a reference to it. Its items are stored with the properties
+  // registered for their own class; the collection is stored always, an empty one too.
+  template <class G>
+  TClassBuilder& Collection(std::string name, G get) {
+    TPropInfo p = Base(std::move(name), TPropKind::pkCollection);
+    p.collection = [get](TObject& o) -> TCollection& {
+      return std::invoke(get, detail::Cast<C>(o));
+    };
+    return Add(std::move(p));
+  }
+
   // A block of bytes: G returns a byte vector, S takes a span of them.
   template <class G, class S>
   TClassBuilder& Binary(std::string name, G get, S set) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/core/Collection.h"
 #include "ui/core/Component.h"
 #include "ui/streaming/FormTree.h"
 
@@ -21,11 +22,12 @@ enum class TPropKind {
   pkSet,          // names of a table
   pkBoolean,
   pkString,
-  pkColor,      // a colour name or a number
-  pkComponent,  // the name of a component of the same form, resolved after loading
-  pkEvent,      // the name of a published method of the form
-  pkSubObject,  // an owned object whose properties are stored by dotted names (Font.Height)
-  pkBinary,     // a block of bytes (Picture.Data)
+  pkColor,       // a colour name or a number
+  pkComponent,   // the name of a component of the same form, resolved after loading
+  pkEvent,       // the name of a published method of the form
+  pkSubObject,   // an owned object whose properties are stored by dotted names (Font.Height)
+  pkBinary,      // a block of bytes (Picture.Data)
+  pkCollection,  // an owned collection, stored as its items with their own class's properties
 };
 
 // A name of an enumeration value or of a special integer ({value, "name"}).
@@ -59,6 +61,8 @@ struct TPropInfo {
   std::function<void(TObject&, TNotifyEvent)> set_event;
   // pkSubObject: the owned object.
   std::function<TObject&(TObject&)> object;
+  // pkCollection: the owned collection.
+  std::function<TCollection&(TObject&)> collection;
   // Whether a writer stores the property; empty means always.
   std::function<bool(TObject&)> stored;
 };

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "rtl/Exceptions.h"
+#include "rtl/OutOfMemory.h"
+#include "rtl/Strings.h"
 #include "ui/controls/Control.h"
 #include "ui/forms/Form.h"
 #include "ui/streaming/BinaryForm.h"
@@ -24,20 +26,21 @@ class FormLoader {
     auto* form = dynamic_cast<TForm*>(&root_);
     const int font_height_before = form != nullptr ? form->Font().Height() : 0;
     root_.BeginLoading();
+    // Up to the last Loaded, a failure frees every component this load made.
     try {
       if (tree.flags & (kFilerInherited | kFilerInline)) Unsupported(tree);
       if (!tree.name.empty()) Name(root_, tree);
-      Properties(root_, root_class_, tree, tree.name);
+      Properties(root_, root_class_, tree.properties, tree.name);
       auto* parent = dynamic_cast<TWinControl*>(&root_);
       for (const TObjectNode& child : tree.children) Child(child, parent, tree.name, 1);
       ResolveReferences();
+      if (form != nullptr) form->ApplyDesignMetrics(font_height_before);
+      root_.Loaded();
+      for (TComponent* c : created_) c->Loaded();
     } catch (...) {
       Abort();
       throw;
     }
-    if (form != nullptr) form->ApplyDesignMetrics(font_height_before);
-    root_.Loaded();
-    for (TComponent* c : created_) c->Loaded();
   }
 
  private:
@@ -47,6 +50,9 @@ class FormLoader {
     std::string name;
     std::string path;  // "Form1.Vantrel1.TileImage", for messages
     TSourcePos where;
+    // The collection items the object lies in, outermost first: when one of them is freed
+    // before the end of the load, the reference goes with it.
+    std::vector<const TCollectionItem*> within;
   };
 
   [[noreturn]] static void Fail(const std::string& path, const std::string& what,
@@ -75,8 +81,10 @@ class FormLoader {
     if (!cls->CanCreate())
       Fail(parent_path + "." + node.name, "class " + node.class_name + " cannot be created",
            node.where);
+    // The place is taken first, so that no component is made that Abort would not free.
+    created_.push_back(nullptr);
     TComponent* c = cls->Create(&root_);
-    created_.push_back(c);
+    created_.back() = c;
     c->BeginLoading();
     const std::string path = root_.Name().empty() ? node.name : root_.Name() + "." + node.name;
     if (!node.name.empty()) {
@@ -90,15 +98,15 @@ class FormLoader {
     }
     auto* control = dynamic_cast<TControl*>(c);
     if (control != nullptr && parent != nullptr) control->SetParent(parent);
-    Properties(*c, *cls, node, path);
+    Properties(*c, *cls, node.properties, path);
     auto* win = dynamic_cast<TWinControl*>(c);
     for (const TObjectNode& child : node.children)
       Child(child, win != nullptr ? win : parent, path, depth + 1);
   }
 
-  void Properties(TObject& obj, const TClassInfo& cls, const TObjectNode& node,
+  void Properties(TObject& obj, const TClassInfo& cls, const std::vector<TPropertyNode>& properties,
                   const std::string& path) {
-    for (const TPropertyNode& prop : node.properties) {
+    for (const TPropertyNode& prop : properties) {
       const std::string prop_path = path + "." + prop.name;
       Before(prop_path);
       Property(obj, cls, prop, path);
@@ -137,7 +145,7 @@ class FormLoader {
         if (v.kind == TValue::Kind::kNil) {
           p->set_component(*target, nullptr);
         } else if (v.kind == TValue::Kind::kIdent) {
-          references_.push_back(Reference{target, p, v.text, path, prop.where});
+          references_.push_back(Reference{target, p, v.text, path, prop.where, items_});
         } else {
           Fail(path,
                std::string("Invalid property value: component name expected, ") +
@@ -163,6 +171,14 @@ class FormLoader {
         return;
       case TPropKind::pkSubObject:
         Fail(path, "an object property takes no value of its own", prop.where);
+      case TPropKind::pkCollection:
+        if (v.kind != TValue::Kind::kCollection)
+          Fail(path,
+               std::string("Invalid property value: collection expected, ") +
+                   TValue::KindName(v.kind) + " found",
+               prop.where);
+        Collection(p->collection(*target), v, path);
+        return;
       default:
         break;
     }
@@ -172,6 +188,49 @@ class FormLoader {
       // Conversion failures carry no place yet; errors of setters pass as they are.
       Fail(path, e.Message(), prop.where);
     }
+  }
+
+  // The stored items replace those the collection had; each item is made by the collection and
+  // given its properties in stream order. The collection hears of it once, at the end.
+  void Collection(TCollection& collection, const TValue& v, const std::string& path) {
+    ForgetReferencesInto(collection);
+    const std::size_t depth = items_.size();
+    collection.BeginUpdate();
+    try {
+      collection.Clear();
+      for (std::size_t i = 0; i < v.collection.size(); ++i) {
+        const TCollectionItemNode& node = v.collection[i];
+        const std::string item_path =
+            path + "[" + rtl::IntToStr(static_cast<std::int64_t>(i)) + "]";
+        TCollectionItem* item = collection.Add();
+        const TClassInfo* cls = FindClassInfo(item->ClassName());
+        if (cls == nullptr)
+          Fail(item_path, "the item class " + std::string(item->ClassName()) + " is not registered",
+               node.where);
+        items_.push_back(item);
+        Properties(*item, *cls, node.properties, item_path);
+        items_.pop_back();
+      }
+    } catch (...) {
+      items_.resize(depth);
+      // The failure that stopped the load is the one reported.
+      try {
+        collection.EndUpdate();
+      } catch (...) {
+      }
+      throw;
+    }
+    collection.EndUpdate();
+  }
+
+  // References waiting in items that are about to be freed.
+  void ForgetReferencesInto(const TCollection& collection) {
+    if (collection.Count() == 0) return;
+    std::erase_if(references_, [&collection](const Reference& r) {
+      for (const TCollectionItem* item : r.within)
+        if (item->Collection() == &collection) return true;
+      return false;
+    });
   }
 
   TComponent* FindByName(const std::string& name) const {
@@ -198,6 +257,7 @@ class FormLoader {
     // Newest first: a nested control goes before the control that parents it.
     for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
       TComponent* c = *it;
+      if (c == nullptr) continue;
       if (!c->Name().empty())
         if (const TClassInfo::FieldSetter* field = root_class_.FindField(c->Name()))
           (*field)(root_, nullptr);
@@ -219,6 +279,7 @@ class FormLoader {
   const TLoadObserver* observer_;
   std::vector<TComponent*> created_;
   std::vector<Reference> references_;
+  std::vector<const TCollectionItem*> items_;  // the items being given their properties
 };
 
 }  // namespace
@@ -229,7 +290,7 @@ void LoadForm(TComponent& root, std::span<const std::uint8_t> binary_stream,
 }
 
 void LoadForm(TComponent& root, const TObjectNode& tree, const TLoadObserver* observer) {
-  FormLoader(root, observer).Load(tree);
+  rtl::TranslateOutOfMemory([&] { FormLoader(root, observer).Load(tree); });
 }
 
 }  // namespace ui

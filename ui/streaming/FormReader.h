@@ -2,7 +2,8 @@
 // order: the root's properties, then each child created, named (which binds the form's field of
 // that name) and given its properties, events bound at once to the form's published methods;
 // then the component references resolved by name, in the order read; then the form adapted to
-// the screen and every component told that loading has finished.
+// the screen and every component told that loading has finished. A collection property's
+// stored items replace the items it had, each made by the collection and given its properties.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +24,10 @@ struct TLoadObserver {
 };
 
 // Raises rtl::EReadError (or rtl::EClassNotFound) naming the object, the property and where
-// in the stream; errors raised by setters pass unchanged. On any failure the components this
-// call created are freed again and the form's fields for them cleared.
+// in the stream; errors raised by setters pass unchanged; running out of memory anywhere raises
+// rtl::EOutOfMemory. On any failure, up to the components' Loaded, the components this call
+// created are freed again with their collections' items and the form's fields for them
+// cleared; the root's own properties keep what was assigned to them.
 void LoadForm(TComponent& root, std::span<const std::uint8_t> binary_stream,
               const TLoadObserver* observer = nullptr);
 void LoadForm(TComponent& root, const TObjectNode& tree, const TLoadObserver* observer = nullptr);

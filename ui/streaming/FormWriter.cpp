@@ -1,12 +1,25 @@
 #include "ui/streaming/FormWriter.h"
 
 #include "rtl/Exceptions.h"
+#include "rtl/OutOfMemory.h"
 #include "ui/controls/Control.h"
 #include "ui/streaming/BinaryForm.h"
 #include "ui/streaming/ClassRegistry.h"
 
 namespace ui {
 namespace {
+
+void WriteProperties(TObject& obj, const TClassInfo& cls, const std::string& prefix,
+                     std::vector<TPropertyNode>& out, int depth);
+
+TValue CollectionValue(const TCollection& collection, int depth) {
+  std::vector<TCollectionItemNode> items(static_cast<std::size_t>(collection.Count()));
+  for (int i = 0; i < collection.Count(); ++i) {
+    TCollectionItem& item = *collection.Items(i);
+    WriteProperties(item, GetClassInfo(item.ClassName()), "", items[i].properties, depth + 1);
+  }
+  return TValue::Collection(std::move(items));
+}
 
 void WriteProperties(TObject& obj, const TClassInfo& cls, const std::string& prefix,
                      std::vector<TPropertyNode>& out, int depth) {
@@ -16,6 +29,11 @@ void WriteProperties(TObject& obj, const TClassInfo& cls, const std::string& pre
     if (p->kind == TPropKind::pkSubObject) {
       WriteProperties(p->object(obj), GetClassInfo(p->sub_class), prefix + p->name + ".", out,
                       depth + 1);
+      continue;
+    }
+    if (p->kind == TPropKind::pkCollection) {
+      out.push_back(
+          TPropertyNode{prefix + p->name, CollectionValue(p->collection(obj), depth), {}});
       continue;
     }
     if (!p->get) continue;
@@ -49,7 +67,7 @@ TObjectNode WriteObject(TComponent& root, TComponent& c, int depth) {
 }  // namespace
 
 TObjectNode SaveFormTree(TComponent& root) {
-  return WriteObject(root, root, 0);
+  return rtl::TranslateOutOfMemory([&] { return WriteObject(root, root, 0); });
 }
 
 std::vector<std::uint8_t> SaveForm(TComponent& root) {

@@ -10,7 +10,8 @@
 
 namespace ui {
 
-// Raises rtl::EClassNotFound for a component whose class is not registered.
+// Raises rtl::EClassNotFound for a component (or collection item) whose class is not
+// registered; rtl::EOutOfMemory when memory runs out.
 TObjectNode SaveFormTree(TComponent& root);
 std::vector<std::uint8_t> SaveForm(TComponent& root);  // the binary stream
 

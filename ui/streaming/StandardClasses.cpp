@@ -103,6 +103,7 @@ void RegisterPicture() {
 
 void RegisterComponents() {
   TClassBuilder<TPersistent>("TPersistent", "");
+  TClassBuilder<TCollectionItem>("TCollectionItem", "TPersistent");
   TClassBuilder<TComponent>("TComponent", "TPersistent")
       .String("Name", &TComponent::Name, &TComponent::SetName)
       .NotStored()  // the object header carries the name
