@@ -17,6 +17,7 @@
 #include "Resources.h"
 #include "ctl/TileImage.h"
 #include "ctl/Vantrel.h"
+#include "rtl/Exceptions.h"
 #include "ui/forms/Application.h"
 #include "ui/forms/Timer.h"
 #include "ui/graphics/Bitmap.h"
@@ -327,6 +328,28 @@ TEST_F(DemoForm, PublishedOrderOfTheGraphFollowsTheControlsFirst) {
                                              "OnMouseDown", "OnMouseMove",
                                              "OnMouseUp",   "OnStartDrag"};
   EXPECT_EQ(names, expected);
+}
+
+// A stream of 42 bytes does not choose how much memory the program takes: a form of 100000 by
+// 100000 pixels is refused as running out of memory, and the program's own form loads after it.
+TEST_F(DemoForm, AFormTooLargeToHoldIsRefusedAsOutOfMemory) {
+  const Bytes stream = ui::WriteBinaryForm(
+      ui::ReadTextForm("object Form1: TForm1\n  Width = 100000\n  Height = 100000\nend\n"));
+  ASSERT_EQ(stream.size(), 42u);
+  {
+    TForm1 form(nullptr);
+    try {
+      ui::LoadForm(form, stream);
+      ADD_FAILURE() << "a form of 10^10 pixels was loaded";
+    } catch (const rtl::EOutOfMemory& e) {
+      EXPECT_EQ(e.Message(), "Out of memory");
+    }
+    EXPECT_EQ(form.ComponentCount(), 0);
+  }
+  TForm1 form(nullptr);
+  ui::LoadForm(form, Embedded());
+  EXPECT_EQ(form.ComponentCount(), 5);
+  EXPECT_EQ(form.ClientWidth(), 293);
 }
 
 }  // namespace

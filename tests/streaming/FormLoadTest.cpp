@@ -444,6 +444,28 @@ end
   EXPECT_EQ(g_items_alive, 2);
 }
 
+// Readers refuse deep nesting themselves; a tree made in code is held to the same limit.
+TEST_F(FormLoad, CollectionsNestedTooDeeplyAreRefused) {
+  ui::TValue value = ui::TValue::Collection({});
+  for (int i = 0; i < 100; ++i) {
+    ui::TCollectionItemNode item;
+    item.properties.push_back({"Sub", std::move(value), {}});
+    value = ui::TValue::Collection({});
+    value.collection.push_back(std::move(item));
+  }
+  ui::TObjectNode tree =
+      ui::ReadTextForm("object Form: TProbeForm\n  object Probe1: TProbe\n  end\nend\n");
+  tree.children[0].properties.push_back({"Items", std::move(value), {}});
+  TProbeForm form(nullptr);
+  try {
+    ui::LoadForm(form, tree);
+    ADD_FAILURE() << "no error";
+  } catch (const rtl::EReadError& e) {
+    EXPECT_NE(e.Message().find("collections nested too deeply"), std::string::npos) << e.Message();
+  }
+  EXPECT_EQ(g_items_alive, 0);
+}
+
 // Texts beyond the single-byte code page reach the setters as UTF-8, through the binary stream
 // as wide strings; the graph's short unit text keeps 255 characters, whatever their size.
 TEST_F(FormLoad, TextsBeyondLatin1AreLoadedAsUtf8) {

@@ -177,7 +177,7 @@ class FormLoader {
                std::string("Invalid property value: collection expected, ") +
                    TValue::KindName(v.kind) + " found",
                prop.where);
-        Collection(p->collection(*target), v, path);
+        Collection(p->collection(*target), v, path, prop.where);
         return;
       default:
         break;
@@ -192,7 +192,9 @@ class FormLoader {
 
   // The stored items replace those the collection had; each item is made by the collection and
   // given its properties in stream order. The collection hears of it once, at the end.
-  void Collection(TCollection& collection, const TValue& v, const std::string& path) {
+  void Collection(TCollection& collection, const TValue& v, const std::string& path,
+                  const TSourcePos& where) {
+    if (items_.size() >= kMaxFormNesting) Fail(path, "collections nested too deeply", where);
     ForgetReferencesInto(collection);
     const std::size_t depth = items_.size();
     collection.BeginUpdate();
