@@ -1,10 +1,12 @@
 // The drawings of the demonstration's graphs as the program makes them: each graph's whole
-// DrawGraph, reached through a setter that draws once, and a whole feed tick, all on the form
-// loaded from its description after 100 ticks, in the program's own font. Beside each graph
-// runs its floor: two memcpy of its bitmap's bytes.
+// DrawGraph with a new sample every time, as the feed gives it, and a whole feed tick, all on
+// the form loaded from its description after 100 ticks, in the program's own font. Beside each
+// graph runs its floor: one memcpy of its bitmap's bytes, as the picture must reach the control
+// in one copy at least.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -33,13 +35,12 @@ DemoWorld& World() {
   return world;
 }
 
-// Two copies of a w × h bitmap's bytes: into the bitmap, then out of it.
+// One copy of a w × h bitmap's bytes.
 struct Floor {
-  Floor(int w, int h) : a(static_cast<std::size_t>(w) * h), b(a.size()), c(a.size()) {}
+  Floor(int w, int h) : a(static_cast<std::size_t>(w) * h), b(a.size()) {}
   void Run() {
     std::memcpy(b.data(), a.data(), a.size() * 4);
-    std::memcpy(c.data(), b.data(), b.size() * 4);
-    benchmark::DoNotOptimize(c.data());
+    benchmark::DoNotOptimize(b.data());
     benchmark::ClobberMemory();
   }
   // Seconds per run, measured over enough runs to be steady.
@@ -50,7 +51,7 @@ struct Floor {
     for (int i = 0; i < kRuns; ++i) Run();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRuns;
   }
-  std::vector<std::uint32_t> a, b, c;
+  std::vector<std::uint32_t> a, b;
 };
 
 // Seconds per iteration of `body`, measured around the benchmark's own loop.
@@ -71,27 +72,24 @@ void ReportFloor(benchmark::State& state, const ctl::TVantrel& graph, double per
   state.counters["x_floor"] = floor_s > 0 ? per_draw / floor_s : 0;
 }
 
+// One drawing of graph N with a new sample, as the feed changes it: Vantrel1 and Vantrel2 get
+// the next sine sample (AddValue), Vantrel3 a new value at one of its three positions (SetValue,
+// with a value that differs from the one held, so that it draws).
 void BM_DrawGraph(benchmark::State& state) {
-  ctl::TVantrel& graph = World().Graph(static_cast<int>(state.range(0)));
-  // LinePos is not compared: each assignment is one DrawGraph.
-  const double per_draw = TimedLoop(state, [&] { graph.SetLinePos(graph.LinePos()); });
-  ReportFloor(state, graph, per_draw);
-}
-
-// The labels view as the feed sees it: a new newest value, so a new value line, on every
-// drawing (the texts that stay the same are laid out once and kept; this one never is).
-void BM_DrawGraphNewValue(benchmark::State& state) {
-  ctl::TVantrel& graph = World().Graph(2);
-  const int newest = graph.ValuesCount() - 1;
-  if (newest < 0 || newest > 255) {
-    state.SkipWithError("the newest entry cannot be set");
-    return;
-  }
-  const auto index = static_cast<std::uint8_t>(newest);
-  const std::int32_t kept = static_cast<std::int32_t>(graph.Value(newest));
-  std::int32_t value = 0;
-  const double per_draw = TimedLoop(state, [&] { graph.SetValue(index, value++ % 10000); });
-  graph.SetValue(index, kept);
+  const int n = static_cast<int>(state.range(0));
+  ctl::TVantrel& graph = World().Graph(n);
+  std::int32_t counter = 100;
+  int turn = 0;
+  const double per_draw = TimedLoop(state, [&] {
+    if (n != 3) {
+      graph.AddValue(static_cast<std::int64_t>(std::lround(std::sin(counter++ * 0.1) * 100)));
+      return;
+    }
+    static constexpr std::uint8_t kPositions[] = {5, 10, 20};
+    const std::uint8_t index = kPositions[turn++ % 3];
+    const auto held = static_cast<std::int32_t>(graph.Value(index));
+    graph.SetValue(index, (held + 20 + 1 + static_cast<std::int32_t>(turn * 37 % 118)) % 120 - 20);
+  });
   ReportFloor(state, graph, per_draw);
 }
 
@@ -112,6 +110,5 @@ void BM_FeedTick(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DrawGraph)->ArgName("Vantrel")->DenseRange(1, 3);
-BENCHMARK(BM_DrawGraphNewValue);
 BENCHMARK(BM_DrawFloor)->ArgName("Vantrel")->DenseRange(1, 3);
 BENCHMARK(BM_FeedTick);

@@ -1,8 +1,9 @@
 // Composing one graph picture, as a value graph does on every tick: a new off-screen bitmap,
 // the tile background, the bevel, one bar per sample, the reference line, the copy onto the
-// form's surface and a three-character caption. Timed with our canvas, with cairo (image
-// surfaces, antialiasing off) doing the same work, and against the floor of two plain copies of
-// the bitmap's bytes. After the run the ratios are printed.
+// form's surface and the caption, with new samples on every composition. Timed with our canvas,
+// with cairo (image surfaces, antialiasing off) doing the same work, and against the floor: one
+// memcpy of the bitmap's bytes, as the finished picture must reach the form in one copy at
+// least. After the run the ratios are printed.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -30,11 +31,12 @@ using bench::Scene;
 
 void BM_Canvas(benchmark::State& state, Scene scene) {
   bench::OurWorld world(scene);
+  int frame = 0;
   for (auto _ : state) {
-    world.Compose();
+    world.Compose(frame++);
     benchmark::ClobberMemory();
   }
-  state.SetLabel(scene.Name());
+  state.SetLabel(scene.Label());
 }
 
 // ---- cairo -----------------------------------------------------------------------------------
@@ -73,8 +75,10 @@ struct CairoWorld {
     cairo_set_font_options(cr, options);
   }
 
-  void Compose() {
-    const int w = scene.width, h = scene.height;
+  void Compose(int f) {
+    const int w = scene.width, h = scene.height, zero = scene.zero_line;
+    const std::vector<int>& rows = scene.rows[static_cast<std::size_t>(f % bench::kFrames)];
+    const std::string& caption = scene.captions[static_cast<std::size_t>(f % bench::kFrames)];
     cairo_surface_t* bmp = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     cairo_t* cr = cairo_create(bmp);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
@@ -110,19 +114,18 @@ struct CairoWorld {
     Rgb(cr, 0xFF0000);
     int x = 1;
     for (int i = 0; i < scene.bars; ++i, x += 3) {
-      const int r = scene.rows[i];
-      if (r == bench::kZeroLine) {
+      const int r = rows[static_cast<std::size_t>(i)];
+      if (r == zero) {
         cairo_rectangle(cr, x, r, 1, 1);
       } else {
         // The column from the zero row up to, not including, row r.
-        const int top = std::min(r + 1, bench::kZeroLine), bottom = std::max(r, bench::kZeroLine);
-        cairo_rectangle(cr, x, r < bench::kZeroLine ? top : bench::kZeroLine, 1,
-                        r < bench::kZeroLine ? bench::kZeroLine - r : bottom - bench::kZeroLine);
+        const int top = std::min(r + 1, zero), bottom = std::max(r, zero);
+        cairo_rectangle(cr, x, r < zero ? top : zero, 1, r < zero ? zero - r : bottom - zero);
       }
     }
     cairo_fill(cr);
     Rgb(cr, 0x000000);
-    seg(0, bench::kLineRow, w, bench::kLineRow);
+    seg(0, scene.line_row, w, scene.line_row);
     cairo_stroke(cr);
     cairo_destroy(cr);
     cairo_surface_flush(bmp);
@@ -138,10 +141,10 @@ struct CairoWorld {
     Text(form_cr);
     Rgb(form_cr, 0x000000);
     cairo_text_extents_t ext;
-    cairo_text_extents(form_cr, bench::kCaption, &ext);
+    cairo_text_extents(form_cr, caption.c_str(), &ext);
     cairo_move_to(form_cr, scene.left + w / 2 - static_cast<int>(ext.x_advance) / 2,
                   scene.top + 1 + 10);
-    cairo_show_text(form_cr, bench::kCaption);
+    cairo_show_text(form_cr, caption.c_str());
     cairo_restore(form_cr);
     cairo_surface_flush(form);
     cairo_surface_destroy(bmp);
@@ -156,86 +159,36 @@ struct CairoWorld {
 
 void BM_Cairo(benchmark::State& state, Scene scene) {
   CairoWorld world(scene);
-  world.Compose();  // the font and glyph caches warm, as ours are after the first tick
+  // The font and glyph caches warm, as ours are after the first ticks.
+  for (int f = 0; f < bench::kFrames; ++f) world.Compose(f);
+  int frame = 0;
   for (auto _ : state) {
-    world.Compose();
+    world.Compose(frame++);
     benchmark::ClobberMemory();
   }
-  state.SetLabel(scene.Name());
+  state.SetLabel(scene.Label());
 }
 
 // ---- the floor -------------------------------------------------------------------------------
 
+// One copy of the bitmap's bytes: the least a composition that reaches the form must write.
 void BM_Floor(benchmark::State& state, Scene scene) {
   const std::size_t bytes = std::size_t(scene.width) * scene.height * 4;
-  std::vector<std::uint8_t> a(bytes, 1), b(bytes), c(bytes);
+  std::vector<std::uint8_t> a(bytes, 1), b(bytes);
   for (auto _ : state) {
     std::memcpy(b.data(), a.data(), bytes);
     benchmark::ClobberMemory();
-    std::memcpy(c.data(), b.data(), bytes);
-    benchmark::ClobberMemory();
   }
-  state.SetLabel(scene.Name());
+  state.SetLabel(scene.Label());
 }
 
-// ---- the same passes by hand -----------------------------------------------------------------
-
-// A copy through the C library, as our bitmaps copy: where the compiler can bound the size it
-// would otherwise put a string move in place, which is far slower for rows of a few hundred
-// bytes.
-[[gnu::noinline]] void CopyRow(std::uint32_t* to, const std::uint32_t* from, std::size_t n) {
-  std::memcpy(to, from, n * 4);
-}
-
-// What the composition costs without any library: the tile rows copied into a fresh buffer,
-// the bevel's four edges, each bar stored pixel by pixel down its column, the line, and the
-// buffer copied row by row into the form; no caption. Every pass a composition must make, and
-// nothing else: a second, truer floor.
-void BM_Bare(benchmark::State& state, Scene scene) {
-  const int w = scene.width, h = scene.height, fw = scene.FormWidth();
-  std::vector<std::uint32_t> tile(100 * 100), form(std::size_t(fw) * scene.FormHeight());
-  for (int y = 0; y < 100; ++y)
-    for (int x = 0; x < 100; ++x) tile[y * 100 + x] = bench::TilePixel(x, y);
-  // Allocated once and never filled, as our bitmaps reuse their released blocks.
-  std::vector<std::uint32_t> bitmap(std::size_t(w) * h);
-  for (auto _ : state) {
-    std::uint32_t* b = bitmap.data();
-    for (int y = 0; y < h; ++y) {
-      const std::uint32_t* t = tile.data() + ((y + scene.top) % 100) * 100;
-      for (int x = 0; x < w;) {  // tiles at multiples of 100 on the form
-        const int tx = (x + scene.left) % 100, n = std::min(100 - tx, w - x);
-        CopyRow(b + std::size_t(y) * w + x, t + tx, std::size_t(n));
-        x += n;
-      }
-    }
-    for (int y = 0; y < h; ++y)
-      b[std::size_t(y) * w] = 0xFFFFFF, b[std::size_t(y) * w + w - 1] = 0x808080;
-    for (int x = 0; x < w; ++x) b[x] = 0xFFFFFF, b[std::size_t(h - 1) * w + x] = 0x808080;
-    int x = 1;
-    for (int i = 0; i < scene.bars; ++i, x += 3) {
-      const int r = scene.rows[i];
-      const int lo = r > bench::kZeroLine ? bench::kZeroLine : r + 1;
-      const int hi = r > bench::kZeroLine ? r : bench::kZeroLine + 1;
-      for (int y = lo; y < hi; ++y) b[std::size_t(y) * w + x] = 0xFF0000;
-    }
-    for (int i = 0; i < w; ++i) b[std::size_t(bench::kLineRow) * w + i] = 0;
-    for (int y = 0; y < h; ++y)
-      CopyRow(form.data() + std::size_t(y + scene.top) * fw + scene.left, b + std::size_t(y) * w,
-              std::size_t(w));
-    benchmark::DoNotOptimize(form.data());
-    benchmark::ClobberMemory();
+void RegisterScenes() {
+  for (const Scene& scene : bench::Scenes()) {
+    benchmark::RegisterBenchmark(("BM_Canvas/" + scene.name).c_str(), BM_Canvas, scene);
+    benchmark::RegisterBenchmark(("BM_Cairo/" + scene.name).c_str(), BM_Cairo, scene);
+    benchmark::RegisterBenchmark(("BM_Floor/" + scene.name).c_str(), BM_Floor, scene);
   }
-  state.SetLabel(scene.Name());
 }
-
-BENCHMARK_CAPTURE(BM_Canvas, small, bench::Small());
-BENCHMARK_CAPTURE(BM_Cairo, small, bench::Small());
-BENCHMARK_CAPTURE(BM_Floor, small, bench::Small());
-BENCHMARK_CAPTURE(BM_Bare, small, bench::Small());
-BENCHMARK_CAPTURE(BM_Canvas, wide, bench::Wide());
-BENCHMARK_CAPTURE(BM_Cairo, wide, bench::Wide());
-BENCHMARK_CAPTURE(BM_Floor, wide, bench::Wide());
-BENCHMARK_CAPTURE(BM_Bare, wide, bench::Wide());
 
 // Prints as usual, then the two ratios per scene.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -255,23 +208,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    for (const char* scene : {"small", "wide"}) {
+    for (const Scene& scene : bench::Scenes()) {
       auto get = [&](const char* name) {
-        auto it = times_.find(std::string(name) + "/" + scene);
+        auto it = times_.find(std::string(name) + "/" + scene.name);
         return it == times_.end() ? 0.0 : it->second;
       };
       const double canvas = get("BM_Canvas"), cairo = get("BM_Cairo"), floor = get("BM_Floor");
-      if (canvas <= 0 || cairo <= 0 || floor <= 0) continue;
-      std::printf("%-5s canvas/floor %.2f (target <= 1.5), cairo/canvas %.1f (target >= 8)", scene,
-                  canvas / floor, cairo / canvas);
-      if (const double bare = get("BM_Bare"); bare > 0)
-        std::printf(", bare/floor %.2f, canvas/bare %.2f", bare / floor, canvas / bare);
+      if (canvas <= 0 || floor <= 0) continue;
+      std::printf("%-9s canvas/floor %.2f", scene.name.c_str(), canvas / floor);
+      if (cairo > 0) std::printf(", cairo/canvas %.1f", cairo / canvas);
       std::printf("\n");
     }
   }
 
  private:
-  // "BM_Canvas/small/repeats:5" and the like, without the repetitions.
+  // "BM_Canvas/169x65/repeats:5" and the like, without the repetitions.
   static std::string BaseName(std::string name) {
     if (const auto at = name.find("/repeats:"); at != std::string::npos) name.erase(at);
     return name;
@@ -286,19 +237,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
 // With VANTREL_BENCH_DUMP set to a folder, the composed pictures are saved there as PNG files
 // first, so that the two compositions can be compared by eye.
 void Dump(const char* dir) {
-  for (const Scene& scene : {bench::Small(), bench::Wide()}) {
-    const std::string name = std::string(dir) + "/" + std::to_string(scene.width);
+  for (const Scene& scene : bench::Scenes()) {
+    const std::string name = std::string(dir) + "/" + scene.name;
     bench::OurWorld ours(scene);
-    ours.Compose();
+    ours.Compose(0);
     ui::SavePng(ours.form.Surface(), name + "-canvas.png");
     CairoWorld cairo(scene);
-    cairo.Compose();
+    cairo.Compose(0);
     cairo_surface_write_to_png(cairo.form, (name + "-cairo.png").c_str());
   }
 }
 
 int main(int argc, char** argv) {
   if (const char* dir = std::getenv("VANTREL_BENCH_DUMP")) Dump(dir);
+  RegisterScenes();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
