@@ -203,7 +203,6 @@ void TVantrel::Notification(ui::TComponent* component, ui::TOperation operation)
 }
 
 void TVantrel::CalcLayout() {
-  row_cache_.clear();  // the rows follow the scale, the bevel and ValueMax
   // Narrow the control when more bars would fit than the store holds: the quotient
   // 1000 div BetweenSpace, not the product, becomes the width.
   if (Width() / between_space_ > kStoreSize) SetWidth(kStoreSize / between_space_);

@@ -4,13 +4,11 @@
 #pragma once
 
 #include <array>
-#include <climits>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "rtl/Numbers.h"
 #include "rtl/Real48.h"
@@ -19,9 +17,7 @@
 
 namespace ui {
 class TCanvas;
-class TFontFace;
 class TImage;
-struct TTextRun;
 }  // namespace ui
 
 namespace ctl {
@@ -167,41 +163,6 @@ class TVantrel : public ui::TGraphicControl {
   std::int32_t last_width_ = 0;
   std::int32_t last_height_ = 0;
   std::uint64_t drawings_ = 0;
-  // The bar rows of the differences 0 .. ValueMax - ValueMin, each rounded on first use and
-  // forgotten by every layout: the rounding is the costly part of a bar, and on a graph of a
-  // few hundred values the same rows recur on every drawing. Empty for wider ranges.
-  static constexpr std::int64_t kRowCacheLimit = 4096;
-  static constexpr std::int64_t kNoRow = INT64_MIN;
-  std::vector<std::int64_t> row_cache_;
-  // A line of the labels view as the last drawing placed it, with what placed it: the face, the
-  // control's width, and the line's own key (the description and its room, the value and the
-  // divisor, the unit). While they stay the same the line is drawn where it was, without being
-  // formed, measured or fitted again, and once the face keeps its layout, without being looked
-  // up either.
-  struct KeptLine {
-    bool Holds(const ui::TFontFace* f, int w, std::string_view src, std::int64_t a,
-               std::int64_t b) const {
-      return f == face && w == width && a == key_a && b == key_b && src == source;
-    }
-    // Whether it draws `t` with this face and width, whatever its key.
-    bool Draws(const ui::TFontFace* f, int w, std::string_view t) const {
-      return f == face && w == width && t == text;
-    }
-    void Rekey(std::int64_t a, std::int64_t b) { key_a = a, key_b = b; }
-    void Place(const ui::TFontFace* f, int w, std::string_view src, std::int64_t a, std::int64_t b,
-               int left, std::string_view drawn);
-    void Draw(ui::TCanvas& canvas, int y);
-
-    const ui::TFontFace* face = nullptr;
-    int width = 0;
-    std::string source;
-    std::int64_t key_a = 0, key_b = 0;
-    int x = 0;
-    std::string text;                         // as drawn
-    std::shared_ptr<const ui::TTextRun> run;  // the face's layout of it, once there is one
-    bool asked = false;                       // of the face, since it was placed
-  };
-  std::array<KeptLine, 3> labels_;  // description, value, unit
 };
 
 }  // namespace ctl

@@ -7,9 +7,9 @@
 #include "ctl/TileImage.h"
 #include "ctl/Vantrel.h"
 #include "rtl/Integers.h"
+#include "rtl/Utf8.h"
 #include "ui/controls/Image.h"
 #include "ui/graphics/Bitmap.h"
-#include "ui/graphics/TextRun.h"
 
 namespace ctl {
 
@@ -99,12 +99,6 @@ std::int32_t TVantrel::RowOf(rtl::Extended diff) const {
 void TVantrel::DrawBars(ui::TCanvas& canvas) {
   canvas.Pen().SetColor(color_fg_);
   canvas.Pen().SetStyle(ui::psSolid);
-  // Clamped values lie in ValueMin .. ValueMax when the range is not upside down, so their
-  // differences from ValueMax index the row cache.
-  const std::int64_t span = std::int64_t{value_max_} - value_min_;
-  const bool cached = span >= 0 && span < kRowCacheLimit;
-  if (cached && row_cache_.size() != static_cast<std::size_t>(span + 1))
-    row_cache_.assign(static_cast<std::size_t>(span + 1), kNoRow);
   int x = Bevelled() ? 1 : 0;
   for (int i = 0; i < values_count_; ++i) {
     const std::int64_t v = values_[static_cast<std::size_t>(i)];
@@ -113,14 +107,7 @@ void TVantrel::DrawBars(ui::TCanvas& canvas) {
       // 64-bit value against the 32-bit limits, the upper limit first.
       const std::int64_t c = v > value_max_ ? value_max_ : v < value_min_ ? value_min_ : v;
       // The difference is exact in 64 bits and converts exactly.
-      const std::int64_t diff = std::int64_t{value_max_} - c;
-      if (cached) {
-        std::int64_t& slot = row_cache_[static_cast<std::size_t>(diff)];
-        if (slot == kNoRow) slot = RowOf(static_cast<rtl::Extended>(diff));
-        row = static_cast<std::int32_t>(slot);
-      } else {
-        row = RowOf(static_cast<rtl::Extended>(diff));
-      }
+      row = RowOf(static_cast<rtl::Extended>(std::int64_t{value_max_} - c));
     }
     if (row != zero_line_) {
       canvas.MoveTo(x, zero_line_);
@@ -144,86 +131,43 @@ namespace {
 
 // Fits `text` into `avail` pixels: removes one character in front of a final "." at a time
 // until the text fits or only the "." is left, then drops the spaces in front of the ".".
-// Returns the fitted text's width; a text that had to be shortened is left in `shortened`
-// (empty when `text` fits as it is, which it mostly does: no copy then).
-int FitDescription(ui::TCanvas& canvas, const std::string& text, int avail,
-                   std::string& shortened) {
-  if (const int w = canvas.TextWidth(text); w <= avail) return w;
-  std::string& s = shortened;
-  s = text + ".";
+// Characters, not bytes: a character of several bytes goes as a whole.
+std::string FitDescription(ui::TCanvas& canvas, const std::string& text, int avail) {
+  if (canvas.TextWidth(text) <= avail) return text;
+  std::string s = text + ".";
   for (;;) {
     // Deleting the last two characters of a single character starts before the first one,
     // which deletes nothing.
-    if (s.size() >= 2) s.erase(s.size() - 2);
+    const std::size_t count = rtl::CodePointCount(s);
+    if (count >= 2) s.resize(rtl::PrefixBytes(s, count - 2));
     s += '.';
-    if (s.size() == 1 || canvas.TextWidth(s) <= avail) break;
+    const std::size_t length = count >= 2 ? count - 1 : count + 1;
+    if (length == 1 || canvas.TextWidth(s) <= avail) break;
   }
   while (s.size() >= 2 && s[s.size() - 2] == ' ') s.erase(s.size() - 2, 1);
-  return canvas.TextWidth(s);
+  return s;
+}
+
+// Draws `text` centred on a control `width` pixels wide.
+void Centred(ui::TCanvas& canvas, int width, int y, std::string_view text) {
+  canvas.TextOut(rtl::WrapSub(width / 2, canvas.TextWidth(text) / 2), y, text);
 }
 
 }  // namespace
 
-void TVantrel::KeptLine::Place(const ui::TFontFace* f, int w, std::string_view src, std::int64_t a,
-                               std::int64_t b, int left, std::string_view drawn) {
-  face = f, width = w, source = src, key_a = a, key_b = b, x = left, text = drawn;
-  run.reset();
-  asked = false;
-}
-
-void TVantrel::KeptLine::Draw(ui::TCanvas& canvas, int y) {
-  // The face lays out a text the second time running it is asked for: the first drawing asks
-  // through TextOut, the later ones here until it has (another text in its slot may come
-  // between, and a text too large to keep never is).
-  if (run == nullptr && asked) run = canvas.TextRun(text);
-  asked = true;
-  if (run != nullptr)
-    canvas.TextOut(x, y, run);
-  else
-    canvas.TextOut(x, y, text);
-}
-
 void TVantrel::DrawLabels(ui::TCanvas& canvas) {
   const int top = Bevelled() ? 1 : 0;
-  // Measuring depends on nothing but the face and the text: a line is placed again only when
-  // its face or its key changed.
-  const ui::TFontFace* face = canvas.FontFace();
   const int line_height = canvas.TextHeight("Xy");
-  const int w = Width();
-  auto left_of = [&](int width) { return rtl::WrapSub(w / 2, width / 2); };
   if (disp_upper_) {
     const int avail = rtl::WrapSub(rtl::WrapSub(inner_rect_.Right, inner_rect_.Left), 1);
-    KeptLine& line = labels_[0];
-    if (!line.Holds(face, w, desc_string_, avail, 0)) {
-      std::string shortened;
-      const int width = FitDescription(canvas, desc_string_, avail, shortened);
-      line.Place(face, w, desc_string_, avail, 0, left_of(width),
-                 shortened.empty() ? std::string_view(desc_string_) : shortened);
-    }
-    line.Draw(canvas, top);
+    Centred(canvas, Width(), top, FitDescription(canvas, desc_string_, avail));
   }
   // Without a shown entry there is no newest value and so no value line.
-  if (divisor_ != 0 && values_count_ > 0) {
-    const std::int64_t newest = values_[static_cast<std::size_t>(values_count_ - 1)];
-    KeptLine& line = labels_[1];
-    // The text is a function of the value and the divisor alone; one that failed to form was
-    // never kept. Neighbouring values often write the same text, which then stays placed.
-    if (!line.Holds(face, w, {}, newest, divisor_)) {
-      const std::string value = *ValueText(vsLabels);
-      if (line.Draws(face, w, value))
-        line.Rekey(newest, divisor_);
-      else
-        line.Place(face, w, {}, newest, divisor_, left_of(canvas.TextWidth(value)), value);
-    }
-    line.Draw(canvas, rtl::WrapSub(Height() / 2, line_height / 2));
-  }
-  if (disp_after_) {
-    const std::string_view after = after_string_.View();
-    KeptLine& line = labels_[2];
-    if (!line.Holds(face, w, after, 0, 0))
-      line.Place(face, w, after, 0, 0, left_of(canvas.TextWidth(after)), after);
-    line.Draw(canvas, rtl::WrapSub(rtl::WrapSub(Height(), line_height), top));
-  }
+  if (divisor_ != 0 && values_count_ > 0)
+    Centred(canvas, Width(), rtl::WrapSub(Height() / 2, line_height / 2), *ValueText(vsLabels));
+  if (disp_after_)
+    Centred(canvas, Width(), rtl::WrapSub(rtl::WrapSub(Height(), line_height), top),
+            after_string_.View());
 }
 
 }  // namespace ctl

@@ -45,14 +45,14 @@ ui::TSurface Cut(const ui::TSurface& s, const ui::TRect& r) {
 class Golden : public ::testing::Test {
  protected:
   Golden() {
-    ui::FontEngine::MapFamily("MS Sans Serif", kFixedFont);
+    ui::TFontEngine::MapFamily("MS Sans Serif", kFixedFont);
     rtl::RandSeed = 0;  // the sequence a fresh program draws
     form = CreateForm1();
     for (int i = 0; i < kTicks; ++i) form->Timer1->Tick();
   }
   ~Golden() override {
     form.reset();
-    ui::FontEngine::MapFamily("MS Sans Serif", "");
+    ui::TFontEngine::MapFamily("MS Sans Serif", "");
   }
 
   // The graph's area of the form as the ticks' drawings left it, and again after the whole

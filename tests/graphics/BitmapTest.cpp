@@ -65,19 +65,37 @@ TEST(Bitmap, ResizeKeepsWhatFitsAndWhitensTheRest) {
   EXPECT_EQ(b.Height(), 7);
 }
 
-TEST(Bitmap, AbsurdSizesAreRefusedAndChangeNothing) {
-  ui::TBitmap b;
-  Fill(b, 2, 2);
-  Counter counter;
-  counter.Attach(b);
-  for (auto [w, h] : std::vector<std::pair<int, int>>{
-           {16385, 1}, {1, 16385}, {16384, 4097}, {INT_MAX, INT_MAX}}) {
-    EXPECT_THROW(b.SetSize(w, h), rtl::EInvalidGraphic) << w << " x " << h;
+// The one limit is the surface's, 1 GiB of pixels whatever the shape: beyond it SetSize raises
+// EOutOfMemory and changes nothing, recording or not. Below it any shape is fine, however far
+// beyond what a BMP file may ask for.
+TEST(Bitmap, SizesBeyondTheSurfaceLimitAreRefusedAndChangeNothing) {
+  for (const bool recording : {false, true}) {
+    SCOPED_TRACE(recording ? "recording" : "with pixels");
+    ui::TBitmap b;
+    if (recording)
+      b.SetSize(2, 2);
+    else
+      Fill(b, 2, 2);
+    ASSERT_EQ(b.Recording(), recording);
+    Counter counter;
+    counter.Attach(b);
+    for (auto [w, h] : std::vector<std::pair<int, int>>{
+             {16385, 16384}, {1 << 28, 2}, {2, 1 << 28}, {INT_MAX, INT_MAX}}) {
+      EXPECT_THROW(b.SetSize(w, h), rtl::EOutOfMemory) << w << " x " << h;
+    }
+    EXPECT_EQ(b.Width(), 2);
+    EXPECT_EQ(b.Height(), 2);
+    EXPECT_EQ(counter.changes, 0);
+    EXPECT_EQ(b.Surface().Pixel(1, 1), recording ? kWhite : Tone(1, 1));
   }
-  EXPECT_THROW(b.SetPixels(ui::TSurface(16385, 1)), rtl::EInvalidGraphic);
-  EXPECT_EQ(b.Width(), 2);
-  EXPECT_EQ(b.Surface().Pixel(1, 1), Tone(1, 1));
-  EXPECT_EQ(counter.changes, 0);
+  ui::TBitmap wide;
+  Fill(wide, 2, 2);
+  wide.SetSize(20000, 65);
+  EXPECT_EQ(wide.Surface().Pixel(1, 1), Tone(1, 1));
+  EXPECT_EQ(wide.Surface().Pixel(19999, 64), kWhite);
+  ui::TBitmap tall;
+  tall.SetSize(1 << 16, 1 << 12);  // exactly the limit
+  EXPECT_EQ(tall.Width(), 1 << 16);
 }
 
 TEST(Bitmap, TellsOnChangeForRealChangesOnly) {

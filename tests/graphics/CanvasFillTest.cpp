@@ -251,8 +251,8 @@ TEST_F(FillTest, FarAwayOriginDoesNotWrap) {
   EXPECT_EQ(SetPixels(surface), (std::vector<ui::TPoint>{{0, 0}, {1, 0}, {2, 0}, {0, 1}}));
 }
 
-// Draw hands a graphic the prepared target and reports the area the graphic says it touched;
-// an empty graphic is not asked at all.
+// Draw hands a graphic its box already cut to the clip, with the offset into the graphic, and
+// reports that box; an empty graphic, or one wholly outside the clip, is not asked at all.
 class RecordingGraphic : public ui::TGraphic {
  public:
   int Width() const override { return 3; }
@@ -261,14 +261,16 @@ class RecordingGraphic : public ui::TGraphic {
   void LoadFromData(std::span<const std::uint8_t>) override {}
   std::vector<std::uint8_t> SaveToData() const override { return {}; }
   bool empty = false;
-  mutable std::vector<ui::TPoint> calls;
-  mutable ui::TPoint origin;
+  struct Call {
+    ui::TRect box;
+    int dx, dy;
+    bool operator==(const Call&) const = default;
+  };
+  mutable std::vector<Call> calls;
 
  protected:
-  ui::TRect DrawOn(ui::TCanvas& canvas, int x, int y) const override {
-    calls.push_back(ui::TPoint{x, y});
-    origin = canvas.Origin();
-    return canvas.TargetSurface() != nullptr ? ui::Rect(9, 8, 12, 10) : ui::TRect{};
+  void DrawOn(ui::TRaster&, const ui::TRect& box, int dx, int dy) const override {
+    calls.push_back(Call{box, dx, dy});
   }
 };
 
@@ -282,10 +284,10 @@ class CountingCanvas : public ui::TSurfaceCanvas {
   int required = 0;
 };
 
-TEST(CanvasDraw, PreparesTheTargetAndReportsTheGraphicsArea) {
+TEST(CanvasDraw, HandsTheGraphicItsClippedBoxAndReportsIt) {
   ui::TSurface surface(16, 16);
   CountingCanvas canvas;
-  canvas.SetSurface(&surface, ui::TPoint{5, 6}, ui::Rect(0, 0, 16, 16));
+  canvas.SetSurface(&surface, ui::TPoint{5, 6}, ui::Rect(0, 0, 10, 16));
   RecordingGraphic g;
   g.empty = true;
   canvas.Draw(1, 2, &g);
@@ -294,12 +296,12 @@ TEST(CanvasDraw, PreparesTheTargetAndReportsTheGraphicsArea) {
   EXPECT_EQ(canvas.required, 0);
 
   g.empty = false;
-  canvas.Draw(4, 2, &g);
-  ASSERT_EQ(g.calls.size(), 1u);
-  EXPECT_EQ(g.calls[0], (ui::TPoint{4, 2}));
-  EXPECT_EQ(g.origin, (ui::TPoint{5, 6}));
-  EXPECT_EQ(canvas.required, 1);
-  EXPECT_EQ(canvas.ChangedArea(), ui::Rect(9, 8, 12, 10));
+  canvas.Draw(4, 2, &g);   // surface (9, 8) to (12, 10), cut at the clip's right edge, 10
+  canvas.Draw(20, 2, &g);  // wholly outside the clip
+  using Call = RecordingGraphic::Call;
+  EXPECT_EQ(g.calls, (std::vector<Call>{Call{ui::Rect(9, 8, 10, 10), -9, -8}}));
+  EXPECT_EQ(canvas.required, 2);
+  EXPECT_EQ(canvas.ChangedArea(), ui::Rect(9, 8, 10, 10));
 }
 
 TEST(CanvasWithoutTarget, DrawsNothingAndDoesNotCrash) {

@@ -15,7 +15,7 @@
 namespace {
 
 using canvas_test::kFixedFont;
-using ui::FontEngine;
+using ui::TFontEngine;
 
 bool EndsWith(const std::string& s, std::string_view tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -23,7 +23,7 @@ bool EndsWith(const std::string& s, std::string_view tail) {
 
 class FontEngineTest : public ::testing::Test {
  protected:
-  void TearDown() override { FontEngine::ClearFamilyMappings(); }
+  void TearDown() override { TFontEngine::ClearFamilyMappings(); }
   ui::TSurface surface{8, 8};
   ui::TSurfaceCanvas canvas{surface};
 };
@@ -32,7 +32,7 @@ TEST_F(FontEngineTest, DefaultFontIsLiberationSansWithA13PixelCell) {
   ui::TFont font;
   EXPECT_EQ(font.Name(), "MS Sans Serif");
   EXPECT_EQ(font.Height(), -11);
-  ui::TFontFace& face = FontEngine::Face(font);
+  ui::TFontFace& face = TFontEngine::Face(font);
   EXPECT_TRUE(EndsWith(face.File(), "LiberationSans-Regular.ttf")) << face.File();
   EXPECT_EQ(face.PixelSize(), 11);
   EXPECT_EQ(face.Ascent(), 10);
@@ -53,7 +53,7 @@ TEST_F(FontEngineTest, StylesPickTheirFaces) {
   for (const Case& c : cases) {
     ui::TFont font;
     font.SetStyle(c.style);
-    EXPECT_TRUE(EndsWith(FontEngine::Face(font).File(), c.file)) << FontEngine::Face(font).File();
+    EXPECT_TRUE(EndsWith(TFontEngine::Face(font).File(), c.file)) << TFontEngine::Face(font).File();
   }
 }
 
@@ -70,12 +70,12 @@ TEST_F(FontEngineTest, PositiveHeightIsTheCellHeight) {
 
 TEST_F(FontEngineTest, MappingAFamilyToAFileChangesExistingCanvases) {
   const int proportional = canvas.TextWidth("iiii");
-  FontEngine::MapFamily("ms sans serif", kFixedFont);  // family names ignore case
+  TFontEngine::MapFamily("ms sans serif", kFixedFont);  // family names ignore case
   EXPECT_EQ(canvas.TextWidth("iiii"), 24);
   EXPECT_EQ(canvas.TextHeight("Xy"), 13);
   ui::TSurfaceCanvas fresh{surface};
   EXPECT_EQ(fresh.TextWidth("ab"), 12);
-  FontEngine::MapFamily("MS Sans Serif", "");
+  TFontEngine::MapFamily("MS Sans Serif", "");
   EXPECT_EQ(canvas.TextWidth("iiii"), proportional);
 }
 
@@ -129,7 +129,7 @@ TEST(FontEngineWithoutFonts, RaisesAClearError) {
         ui::TFont font;
         font.SetName("/no/such/font.ttf");
         try {
-          FontEngine::Face(font);
+          TFontEngine::Face(font);
         } catch (const rtl::EFontError& e) {
           std::fprintf(stderr, "%s\n", e.what());
           std::exit(3);
@@ -151,12 +151,12 @@ TEST_F(FontEngineTest, AbsurdHeightsStayBounded) {
 TEST_F(FontEngineTest, GlyphsAreRenderedOncePerFace) {
   ui::TFont font;
   font.SetHeight(-17);  // a size no other test uses, so this face starts empty
-  ui::TFontFace& face = FontEngine::Face(font);
+  ui::TFontFace& face = TFontEngine::Face(font);
   EXPECT_EQ(face.RenderCount(), 0);
   canvas.Font().Assign(&font);
   canvas.TextOut(0, 0, "abca");
   EXPECT_EQ(face.RenderCount(), 3);
-  const std::size_t faces = FontEngine::FaceCount();
+  const std::size_t faces = TFontEngine::FaceCount();
   for (int i = 0; i < 3; ++i) {
     ui::TSurfaceCanvas other{surface};
     other.Font().Assign(&font);
@@ -164,8 +164,8 @@ TEST_F(FontEngineTest, GlyphsAreRenderedOncePerFace) {
     other.TextOut(1, 1, "bac");
   }
   EXPECT_EQ(face.RenderCount(), 3);
-  EXPECT_EQ(FontEngine::FaceCount(), faces);
-  EXPECT_EQ(&FontEngine::Face(font), &face);
+  EXPECT_EQ(TFontEngine::FaceCount(), faces);
+  EXPECT_EQ(&TFontEngine::Face(font), &face);
 }
 
 TEST_F(FontEngineTest, EveryLatin1ByteHasAGlyph) {

@@ -35,7 +35,7 @@ struct Counted {
       ++changes;
     };
   }
-  const ui::TBitmap& Bitmap() const { return dynamic_cast<const ui::TBitmap&>(*picture.Graphic()); }
+  ui::TBitmap& Bitmap() const { return dynamic_cast<ui::TBitmap&>(*picture.Graphic()); }
 };
 
 // The demonstration's kind of file: 100 x 100, 8 bits, core header, 256 greys.
@@ -266,7 +266,7 @@ class TDot : public ui::TGraphic {
   std::uint8_t colour = 0;
 
  protected:
-  ui::TRect DrawOn(ui::TCanvas&, int, int) const override { return {}; }
+  void DrawOn(ui::TRaster&, const ui::TRect&, int, int) const override {}
 };
 
 TEST(PictureData, RegisteredClassesAreFoundByNameInAnyCase) {

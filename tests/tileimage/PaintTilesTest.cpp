@@ -34,9 +34,12 @@ std::vector<P> RunPaintTiles(const TilesCase& c, bool tiled) {
   tiles.SetTileImage(tiled);
   TRecorder recorder(c.pw, c.ph, log);
   tiles.SetPicture(&recorder);
-  // Any canvas with a target lets every Draw reach the graphic.
-  ui::TSurface surface(1, 1);
-  ui::TSurfaceCanvas canvas(surface);
+  // A target that shows every tile reaching it: the drawn tiles start at most one tile size
+  // left of and above it.
+  ui::TSurface surface(c.width + c.pw, c.height + c.ph);
+  log->origin = ui::TPoint{c.pw, c.ph};
+  ui::TSurfaceCanvas canvas;
+  canvas.SetSurface(&surface, log->origin, ui::TRect{0, 0, surface.Width(), surface.Height()});
   tiles.PaintTiles(canvas, c.left, c.top, c.width, c.height);
   return log->draws;
 }

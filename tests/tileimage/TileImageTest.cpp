@@ -185,6 +185,7 @@ TEST(TileImage, PartialRepaintMatchesTheFullOneAndDrawsOnlyVisibleTiles) {
 
   // With a recorder: the area covers tile columns 4..6 and rows 2..4 of the grid at (3, 2).
   TRecorder recorder(30, 20, log);
+  log->origin = ui::TPoint{3, 2};
   t.tiles.SetPicture(&recorder);
   t.parent.PaintArea(area);
   std::vector<ui::TPoint> want;

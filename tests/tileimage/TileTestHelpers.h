@@ -16,9 +16,11 @@ namespace tile_test {
 
 struct DrawLog {
   std::vector<ui::TPoint> draws;  // canvas coordinates, in call order
+  ui::TPoint origin;              // where the canvas's (0, 0) lies on its raster
 };
 
-// A graphic of a given size that draws nothing but records each Draw that reaches it. Copies
+// A graphic of a given size that draws nothing but records each Draw that reaches it (every
+// Draw of which something is visible). Copies
 // (pictures hold copies) share the log. It can also announce a change, or raise, while drawn.
 class TRecorder : public ui::TGraphic {
  public:
@@ -43,11 +45,11 @@ class TRecorder : public ui::TGraphic {
   bool raise_while_drawn = false;
 
  protected:
-  ui::TRect DrawOn(ui::TCanvas&, int x, int y) const override {
-    log_->draws.push_back(ui::TPoint{x, y});
+  void DrawOn(ui::TRaster&, const ui::TRect&, int dx, int dy) const override {
+    // The graphic's corner lies at (-dx, -dy) of the raster.
+    log_->draws.push_back(ui::TPoint{-dx - log_->origin.X, -dy - log_->origin.Y});
     if (change_while_drawn) const_cast<TRecorder*>(this)->Touch();
     if (raise_while_drawn) throw std::runtime_error("drawing failed");
-    return {};
   }
 
  private:

@@ -46,7 +46,7 @@ class DrawTest : public ::testing::Test {
 
   DrawTest() {
     // Every character of this font is 6 pixels wide and its cell 13 rows high.
-    ui::FontEngine::MapFamily("MS Sans Serif", kFixedFont);
+    ui::TFontEngine::MapFamily("MS Sans Serif", kFixedFont);
     window = std::make_unique<Window>();
     graph = new ctl::TVantrel(window.get());
     graph->SetName("Vantrel1");
@@ -56,7 +56,7 @@ class DrawTest : public ::testing::Test {
   }
   ~DrawTest() override {
     window.reset();
-    ui::FontEngine::MapFamily("MS Sans Serif", "");
+    ui::TFontEngine::MapFamily("MS Sans Serif", "");
   }
 
   // Sets size, bevel and limits and draws once (through a setter that always draws).

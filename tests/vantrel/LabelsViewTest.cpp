@@ -197,7 +197,7 @@ TEST_F(LabelsView, KeptLinesFollowEveryChange) {
       {"another unit", [](auto& g) { g.SetAfterString("V"); }},
       {"a unit too long to keep as one layout",
        [](auto& g) { g.SetAfterString(std::string(40, '.') + std::string(40, 'W')); }},
-      {"another face", [&](auto&) { ui::FontEngine::MapFamily("MS Sans Serif", wide_font); }},
+      {"another face", [&](auto&) { ui::TFontEngine::MapFamily("MS Sans Serif", wide_font); }},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.name);
@@ -223,7 +223,7 @@ TEST_F(LabelsView, KeptLinesFollowEveryChange) {
       EXPECT_TRUE(SameSurface(Cut(window->Surface(), kept->BoundsRect()), expected))
           << "drawing " << i + 1 << " after the change";
     }
-    ui::FontEngine::MapFamily("MS Sans Serif", draw_test::kFixedFont);
+    ui::TFontEngine::MapFamily("MS Sans Serif", draw_test::kFixedFont);
     delete kept;
     delete fresh;
   }

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "ui/controls/GraphicControl.h"
-
 namespace ui {
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
-TControl::~TControl() { SetParent(nullptr); }
+TControl::~TControl() {
+  SetParent(nullptr);
+}
 
 void TControl::SetParent(TWinControl* parent) {
   if (parent_ == parent) return;
@@ -84,11 +84,22 @@ void TWinControl::RemoveControl(TControl* control) {
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
-  bool resized = width != Width() || height != Height();
+  if (width == Width() && height == Height()) {
+    TControl::SetBounds(left, top, width, height);
+    return;
+  }
+  // The client size of the new bounds, asked with them in place for a moment, and a surface of
+  // that size made before anything is stored.
+  const int old_width = width_, old_height = height_;
+  width_ = width;
+  height_ = height;
+  const int client_width = std::max(ClientWidth(), 0), client_height = std::max(ClientHeight(), 0);
+  width_ = old_width;
+  height_ = old_height;
+  TSurface surface(client_width, client_height, ColorToPixel(Color()));
   TControl::SetBounds(left, top, width, height);
-  if (!resized) return;
-  surface_.Resize(std::max(ClientWidth(), 0), std::max(ClientHeight(), 0),
-                  ColorToPixel(Color()));
+  // A realignment on the way may have placed the control anew, with a surface of its own.
+  if (Width() == width && Height() == height) surface_ = std::move(surface);
   Invalidate();
   Realign();
 }
@@ -114,10 +125,9 @@ void TWinControl::PaintArea(const TRect& area) {
   // A copy: a control's painting may not change the list, but must not invalidate our loop.
   std::vector<TControl*> controls = controls_;
   for (TControl* c : controls) {
-    auto* gc = dynamic_cast<TGraphicControl*>(c);
-    if (gc == nullptr || !gc->Visible()) continue;
-    TRect part = Intersect(clip, gc->BoundsRect());
-    if (!part.IsEmpty()) gc->PaintRequest(part);
+    if (!c->Visible()) continue;
+    const TRect part = Intersect(clip, c->BoundsRect());
+    if (!part.IsEmpty()) c->PaintRequest(part);
   }
 }
 

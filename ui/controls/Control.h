@@ -59,6 +59,9 @@ class TControl : public TComponent {
 
   // Marks the control's area for a later repaint; draws nothing.
   virtual void Invalidate();
+  // Entry of the parent's repaint, for controls that paint on their parent's surface: paints
+  // `area` (parent coordinates) of the control. The base paints nothing.
+  virtual void PaintRequest(const TRect& /*area*/) {}
 
   // Attributes that controls publish for forms; they do not change how this library paints
   // unless a control uses them.
@@ -126,12 +129,13 @@ class TWinControl : public TControl {
   TSurface& Surface() { return surface_; }
   virtual int ClientWidth() const { return Width(); }
   virtual int ClientHeight() const { return Height(); }
+  // A new size takes a new surface first: when its memory cannot be had (rtl::EOutOfMemory),
+  // the bounds and the surface stay as they were.
   void SetBounds(int left, int top, int width, int height) override;
 
   // Marks part of the client area for a later repaint.
   virtual void InvalidateRect(const TRect& area);
   void Invalidate() override { InvalidateRect(TRect{0, 0, ClientWidth(), ClientHeight()}); }
-  TRect InvalidArea() const { return invalid_; }
   // Repaints what is marked: erases it with Color and asks each visible child control there to
   // paint, in creation order. Returns the area that was repainted.
   TRect Update();

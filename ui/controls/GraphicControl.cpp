@@ -13,7 +13,8 @@ void TControlCanvas::RequireTarget() {
   TSurface& surface = parent->Surface();
   TRect clip = Intersect(control_.BoundsRect(), TRect{0, 0, surface.Width(), surface.Height()});
   if (InPaint()) clip = Intersect(clip, paint_clip_);
-  SetTarget(&surface, TPoint{control_.Left(), control_.Top()}, clip);
+  raster_.SetSurface(&surface);
+  SetTarget(&raster_, TPoint{control_.Left(), control_.Top()}, clip);
 }
 
 void TControlCanvas::Changed(const TRect& touched) {

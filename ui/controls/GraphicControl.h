@@ -31,6 +31,7 @@ class TControlCanvas : public TCanvas {
  private:
   TGraphicControl& control_;
   TRect paint_clip_;
+  TSurfaceRaster raster_;
 };
 
 class TGraphicControl : public TControl {
@@ -40,9 +41,9 @@ class TGraphicControl : public TControl {
   std::string_view ClassName() const override { return "TGraphicControl"; }
 
   TCanvas& Canvas() { return *canvas_; }
-  // Entry of the parent's repaint: paints with the canvas clipped to `area` (parent
-  // coordinates). The clip is lifted again also when Paint raises.
-  void PaintRequest(const TRect& area);
+  // Paints with the canvas clipped to `area` (parent coordinates). The clip is lifted again
+  // also when Paint raises.
+  void PaintRequest(const TRect& area) override;
 
  protected:
   virtual void Paint() {}

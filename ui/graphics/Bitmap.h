@@ -1,4 +1,10 @@
 // TBitmap: an off-screen picture of 32-bit pixels with its own canvas; reads and writes BMP.
+//
+// Its pixels are shared: a copy of the bitmap, or a recording that copies from it, shares them
+// until either side changes them, and the side that changes them copies them first. A bitmap
+// sized while it has no pixels records what is drawn on it (TPaintRecorder) until something
+// needs its pixels, so that a picture composed and shown once takes no pixel memory and is
+// written once, where it is shown.
 #pragma once
 
 #include <cstdint>
@@ -9,25 +15,18 @@
 
 #include "ui/graphics/Canvas.h"
 #include "ui/graphics/Graphic.h"
+#include "ui/graphics/PaintRecorder.h"
+#include "ui/graphics/Raster.h"
 #include "ui/graphics/Surface.h"
 
 namespace ui {
 
-// Largest bitmap accepted, by side and by memory: larger sizes are refused before anything is
-// allocated, so that a bad file or a wild size cannot exhaust memory.
-inline constexpr std::int64_t kMaxBitmapSide = 16384;
-inline constexpr std::int64_t kMaxBitmapBytes = std::int64_t{256} << 20;
-constexpr bool BitmapSizeAllowed(std::int64_t width, std::int64_t height) {
-  return width >= 0 && height >= 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide &&
-         width * height * 4 <= kMaxBitmapBytes;
-}
-
 class TBitmap;
 
-// The canvas of a bitmap: the bitmap's pixels, origin (0, 0), clipped to the whole bitmap.
+// The canvas of a bitmap: all of the bitmap, origin (0, 0).
 class TBitmapCanvas : public TCanvas {
  public:
-  explicit TBitmapCanvas(TBitmap& bitmap);
+  explicit TBitmapCanvas(TBitmap& bitmap) : bitmap_(bitmap) {}
   std::string_view ClassName() const override { return "TBitmapCanvas"; }
   void RequireTarget() override;
 
@@ -46,51 +45,64 @@ class TBitmap : public TGraphic {
   TBitmap& operator=(const TBitmap&) = delete;
   std::string_view ClassName() const override { return "TBitmap"; }
 
-  int Width() const override { return pixels_.Width(); }
-  int Height() const override { return pixels_.Height(); }
+  int Width() const override;
+  int Height() const override;
   // True when either side is 0: there is nothing to draw.
-  bool Empty() const override { return pixels_.Width() == 0 || pixels_.Height() == 0; }
+  bool Empty() const override { return Width() == 0 || Height() == 0; }
 
   // A new size keeps the pixels that still fit, at the same places; pixels that the bitmap
-  // gains are white. Negative sizes count as 0; sizes beyond kMaxBitmapSide or kMaxBitmapBytes
-  // raise EInvalidGraphic and leave the bitmap as it was. Tells OnChange when the size changed.
+  // gains are white. Negative sizes count as 0. Beyond the surface's limit, or when the memory
+  // cannot be had, raises rtl::EOutOfMemory and leaves the bitmap as it was. Tells OnChange when
+  // the size changed.
   void SetWidth(int value) { SetSize(value, Height()); }
   void SetHeight(int value) { SetSize(Width(), value); }
   void SetSize(int width, int height);
 
   // Drawing on it tells OnChange after every operation that wrote pixels.
   TCanvas& Canvas() { return canvas_; }
-  // The pixels (0x00RRGGBB, top row first), for reading.
-  const TSurface& Surface() const { return pixels_; }
-  // Replaces size and pixels at once (subject to the same size limit) and tells OnChange.
+  // The pixels (0x00RRGGBB, top row first); a recorded picture is written out first, which
+  // raises rtl::EOutOfMemory, nothing changed, when its memory cannot be had.
+  const TSurface& Surface();
+  // The pixels as they are now, without changing the bitmap: shared with it until it changes.
+  std::shared_ptr<const TSurface> Snapshot() const;
+  // Whether the bitmap is recording what is drawn on it instead of holding pixels.
+  bool Recording() const { return recorder_.Recording(); }
+  // Replaces size and pixels at once and tells OnChange; rtl::EOutOfMemory leaves it as it was.
   void SetPixels(const TSurface& pixels);
 
-  // Copies the pixels, the size and the transparency of another bitmap; nil empties this one.
+  // Shares the pixels and takes the transparency of another bitmap; nil empties this one.
   // Other sources raise EConvertError.
   void Assign(const TPersistent* src) override;
   std::unique_ptr<TGraphic> Clone() const override;
 
   // A BMP file (see Bmp.h); no data at all stands for an empty bitmap, both ways. A bitmap
   // saved while its pixels are still the ones it loaded gives back the very file it loaded
-  // (its depth, palette and header kept); once changed it is written as a 24-bit BMP.
+  // (its depth, palette and header kept); once changed it is written as a 24-bit BMP. Bad data
+  // or memory that cannot be had leave the bitmap as it was.
   void LoadFromData(std::span<const std::uint8_t> data) override;
   std::vector<std::uint8_t> SaveToData() const override;
 
  protected:
-  // An opaque copy, row by row. When Transparent is set, pixels of the colour of the bottom-left
-  // pixel are left out and the target shows through.
-  TRect DrawOn(TCanvas& canvas, int x, int y) const override;
+  // An opaque copy. When Transparent is set, pixels of the colour of the bottom-left pixel are
+  // left out and the target shows through.
+  void DrawOn(TRaster& target, const TRect& box, int dx, int dy) const override;
 
  private:
   friend class TBitmapCanvas;
-  friend class TCanvas;
+  // What its canvas draws on: the recorder while recording, otherwise its pixels, copied first
+  // when they are shared.
+  TRaster& Target();
   // Pixels changed through any path: the loaded file no longer describes them.
   void Modified() {
     loaded_file_.clear();
     Changed();
   }
+  // Takes `pixels` as its own, with nothing recorded and no loaded file.
+  void Adopt(std::shared_ptr<TSurface> pixels) noexcept;
 
-  TSurface pixels_;
+  std::shared_ptr<TSurface> pixels_;  // never null; empty while recording
+  TPaintRecorder recorder_;
+  TSurfaceRaster raster_;
   std::vector<std::uint8_t> loaded_file_;  // empty unless the pixels are those of a loaded file
   // Held in place, not on the heap: a graph makes a bitmap on every drawing.
   TBitmapCanvas canvas_{*this};

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "rtl/Exceptions.h"
-#include "ui/graphics/Bitmap.h"
+#include "ui/graphics/Dib.h"
 #include "ui/graphics/LittleEndian.h"
 
 namespace ui {
@@ -89,7 +89,7 @@ TSurface DecodeBmp(std::span<const std::uint8_t> f) {
   if (top_down) height = -height;  // 64 bits: the most negative 32-bit height does not wrap
   if (width <= 0) Bad("the width is " + N(width));
   if (height == 0) Bad("the height is 0");
-  if (!BitmapSizeAllowed(width, height))
+  if (!BmpSizeAllowed(width, height))
     Bad("the size " + N(width) + " x " + N(height) + " is too large");
   if (planes != 1) Bad(N(planes) + " colour planes (must be 1)");
 
@@ -136,12 +136,7 @@ TSurface DecodeBmp(std::span<const std::uint8_t> f) {
     const std::size_t entry = core ? 3 : 4;
     headers_end = table + count * entry;
     if (headers_end > size) Bad("the palette of " + N(count) + " colours is truncated");
-    palette.resize(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-      const std::size_t at = table + i * entry;
-      palette[i] = static_cast<std::uint32_t>(f[at + 2]) << 16 |
-                   static_cast<std::uint32_t>(f[at + 1]) << 8 | f[at];
-    }
+    palette = dib::ReadPalette(f, table, count, entry);
   }
   if (off_bits < headers_end)
     Bad("the pixel data offset " + N(off_bits) + " lies inside the headers" +
@@ -167,19 +162,11 @@ TSurface DecodeBmp(std::span<const std::uint8_t> f) {
     switch (bpp) {
       case 1:
       case 4:
-      case 8: {
-        const int per_byte = 8 / static_cast<int>(bpp);
-        const std::uint32_t low = (1u << bpp) - 1;
-        for (int x = 0; x < w; ++x) {
-          const int shift = 8 - static_cast<int>(bpp) * (x % per_byte + 1);
-          const std::uint32_t index = (row[x / per_byte] >> shift) & low;
-          if (index >= palette.size())
-            Bad("palette index " + N(index) + " lies beyond the " + N(palette.size()) +
-                " colours of the palette");
-          dest[x] = palette[index];
-        }
+      case 8:
+        if (const std::int64_t index = dib::IndexedRow(row, w, bpp, palette, dest); index >= 0)
+          Bad("palette index " + N(index) + " lies beyond the " + N(palette.size()) +
+              " colours of the palette");
         break;
-      }
       case 16:
         for (int x = 0; x < w; ++x) {
           const std::uint32_t p = row[2 * x] | static_cast<std::uint32_t>(row[2 * x + 1]) << 8;
@@ -187,9 +174,7 @@ TSurface DecodeBmp(std::span<const std::uint8_t> f) {
         }
         break;
       case 24:
-        for (int x = 0; x < w; ++x)
-          dest[x] = static_cast<std::uint32_t>(row[3 * x + 2]) << 16 |
-                    static_cast<std::uint32_t>(row[3 * x + 1]) << 8 | row[3 * x];
+        dib::RgbRow(row, w, dest);
         break;
       case 32:
         for (int x = 0; x < w; ++x) {

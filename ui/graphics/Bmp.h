@@ -9,6 +9,15 @@
 
 namespace ui {
 
+// The largest picture a BMP file may ask for, by side and by memory: larger sizes are refused
+// before anything is allocated, so that a bad file cannot make the reader take much memory.
+inline constexpr std::int64_t kMaxBmpSide = 16384;
+inline constexpr std::int64_t kMaxBmpBytes = std::int64_t{256} << 20;
+constexpr bool BmpSizeAllowed(std::int64_t width, std::int64_t height) {
+  return width >= 0 && height >= 0 && width <= kMaxBmpSide && height <= kMaxBmpSide &&
+         width * height * 4 <= kMaxBmpBytes;
+}
+
 // Reads a BMP file: the 14-byte file header, then the 12-byte core header or a 40-, 52-, 56-,
 // 108- or 124-byte info header; 1, 4 and 8 bits per pixel with a palette (3-byte entries after
 // a core header, 4-byte ones otherwise, as many as the colour count gives), 16 and 32 bits with
@@ -18,7 +27,7 @@ namespace ui {
 //
 // Anything else raises rtl::EInvalidGraphic with "Bitmap image is not valid: " and what is
 // wrong: truncated headers, palettes or pixel data, a wrong signature, sizes of 0 or beyond the
-// bitmap limits, unsupported header sizes, depths or compressions (RLE included), colour masks
+// limits above, unsupported header sizes, depths or compressions (RLE included), colour masks
 // that are not contiguous runs of bits, and palette indexes beyond the palette (an index past
 // the colours the file declares is an error, not clamped). Every offset and length is checked
 // before it is used.

@@ -15,6 +15,7 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/Strings.h"
+#include "rtl/Utf8.h"
 
 namespace ui {
 
@@ -355,7 +356,38 @@ void TakeInk(const FT_Bitmap& bm, TGlyph& glyph) {
 
 }  // namespace
 
-const TGlyph& TFontFace::Render(unsigned char code) {
+std::int64_t TFontFace::TextWidth(std::string_view text) {
+  std::int64_t w = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) {  // one byte, one character: the advance is read beside the glyphs
+      ++at;
+      const int a = advances_[byte];
+      w += a != kUnrendered ? a : RenderLatin1(byte).Advance;
+      continue;
+    }
+    w += Glyph(rtl::NextCodePoint(text, at))->Advance;
+  }
+  return w;
+}
+
+const TGlyph& TFontFace::RenderLatin1(char32_t code) {
+  std::unique_ptr<TGlyph> glyph = Render(code);
+  advances_[code] = glyph->Advance;
+  glyphs_[code] = std::move(glyph);
+  return *glyphs_[code];
+}
+
+TGlyphRef TFontFace::OtherGlyph(char32_t code) {
+  if (auto it = other_glyphs_.find(code); it != other_glyphs_.end()) return it->second;
+  // Recordings keep the glyphs they name, so the cache may start afresh at any time.
+  if (other_glyphs_.size() >= kMaxOtherGlyphs) other_glyphs_.clear();
+  TGlyphRef glyph = Render(code);
+  other_glyphs_.emplace(code, glyph);
+  return glyph;
+}
+
+std::unique_ptr<TGlyph> TFontFace::Render(char32_t code) {
   auto glyph = std::make_unique<TGlyph>();
   FT_Face face = impl_->face;
   ++render_count_;
@@ -377,27 +409,22 @@ const TGlyph& TFontFace::Render(unsigned char code) {
       TakeInk(bm, *glyph);
     }
   }
-  advances_[code] = glyph->Advance;
-  glyphs_[code] = std::move(glyph);
-  return *glyphs_[code];
+  return glyph;
 }
 
-TFontFace& FontEngine::Face(const TFont& font) {
+TFontFace& TFontEngine::Face(const TFont& font) {
   return TheEngine().Face(font);
 }
-void FontEngine::MapFamily(const std::string& family, const std::string& target) {
+void TFontEngine::MapFamily(const std::string& family, const std::string& target) {
   TheEngine().MapFamily(family, target);
 }
-void FontEngine::ClearFamilyMappings() {
+void TFontEngine::ClearFamilyMappings() {
   TheEngine().ClearMappings();
 }
-unsigned FontEngine::Generation() {
+unsigned TFontEngine::Generation() {
   return TheEngine().Generation();
 }
-std::string FontEngine::MatchFile(const std::string& family, bool bold, bool italic) {
-  return TheEngine().Match(family, bold, italic).path;
-}
-std::size_t FontEngine::FaceCount() {
+std::size_t TFontEngine::FaceCount() {
   return TheEngine().FaceCount();
 }
 

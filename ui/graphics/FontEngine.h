@@ -1,7 +1,8 @@
 // The font engine: resolves a TFont to a font file (fontconfig, or a path given as the name),
-// rasterises its glyphs once in monochrome with hinting (FreeType) and keeps them in a
-// process-wide cache, so that measuring and drawing text costs no FreeType call after the first
-// use of a character. Texts are Latin-1 bytes: each byte is its own code point.
+// rasterises its glyphs once in monochrome with hinting (FreeType) and keeps them, and the
+// layouts of texts drawn again and again, in a process-wide cache, so that measuring and drawing
+// text costs no FreeType call after the first use of a character. Texts are UTF-8, read as
+// rtl/Utf8.h reads them.
 //
 // Like the rest of the class library this runs on the user-interface thread only.
 #pragma once
@@ -13,11 +14,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/graphics/GraphicsObjects.h"
 #include "ui/graphics/PixelSet.h"
-#include "ui/graphics/TextRun.h"
+#include "ui/graphics/TextLayout.h"
 
 namespace ui {
 
@@ -36,6 +38,11 @@ struct TGlyph {
   TPixelSet Ink;
 };
 
+// A glyph as a face hands it out: shared, so that a recording may keep it while the face's
+// cache lets it go (the first 256 characters, which a face keeps for its whole life, are handed
+// out without an owner).
+using TGlyphRef = std::shared_ptr<const TGlyph>;
+
 // A font file opened at one pixel size and style, with its glyph cache.
 class TFontFace {
  public:
@@ -50,24 +57,20 @@ class TFontFace {
   bool Underline() const { return underline_; }
   bool StrikeOut() const { return strike_out_; }
 
-  // The glyph of a Latin-1 byte; rendered on first use, then taken from the cache.
-  const TGlyph& Glyph(unsigned char code) {
-    const TGlyph* g = glyphs_[code].get();
-    return g != nullptr ? *g : Render(code);
-  }
-  // Sum of the advances, in 64 bits: a long text must not overflow.
-  std::int64_t TextWidth(std::string_view text) {
-    std::int64_t w = 0;
-    for (char c : text) {
-      const auto code = static_cast<unsigned char>(c);
-      const int a = advances_[code];
-      w += a != kUnrendered ? a : Glyph(code).Advance;
+  // The glyph of a character; rendered on first use, then taken from the cache. A character
+  // the face lacks has the face's missing glyph.
+  TGlyphRef Glyph(char32_t code) {
+    if (code < kLatin1) {
+      const TGlyph* g = glyphs_[code].get();
+      return TGlyphRef(TGlyphRef(), g != nullptr ? g : &RenderLatin1(code));
     }
-    return w;
+    return OtherGlyph(code);
   }
-  // The kept layout of a whole text, or null (see TTextRunCache).
-  const std::shared_ptr<const TTextRun>& Run(std::string_view text) {
-    return runs_.Find(*this, text);
+  // Sum of the characters' advances, in 64 bits: a long text must not overflow.
+  std::int64_t TextWidth(std::string_view text);
+  // The kept layout of a whole text, or null (see TTextLayoutCache).
+  const std::shared_ptr<const TTextLayout>& Layout(std::string_view text) {
+    return layouts_.Find(*this, text);
   }
 
   // Where the face came from; for tests and diagnostics.
@@ -79,8 +82,13 @@ class TFontFace {
  private:
   friend struct TFontFaceBuilder;  // the engine's opener, in FontEngine.cpp
   struct Impl;
+  static constexpr char32_t kLatin1 = 256;
+  // Glyphs beyond the first 256 kept at most; the cache starts afresh when it is full.
+  static constexpr std::size_t kMaxOtherGlyphs = 4096;
   TFontFace() = default;
-  const TGlyph& Render(unsigned char code);
+  std::unique_ptr<TGlyph> Render(char32_t code);
+  const TGlyph& RenderLatin1(char32_t code);
+  TGlyphRef OtherGlyph(char32_t code);
 
   std::unique_ptr<Impl> impl_;
   std::string file_;
@@ -92,7 +100,7 @@ class TFontFace {
   bool embolden_ = false;  // bold asked for, the face itself is not bold
   bool oblique_ = false;   // italic asked for, the face itself is not italic
   int render_count_ = 0;
-  std::array<std::unique_ptr<TGlyph>, 256> glyphs_;
+  std::array<std::unique_ptr<TGlyph>, kLatin1> glyphs_;
   // The glyphs' advances beside them, so that measuring reads one table instead of every glyph.
   static constexpr int kUnrendered = std::numeric_limits<int>::min();
   std::array<int, 256> advances_ = MakeUnrendered();
@@ -101,10 +109,11 @@ class TFontFace {
     a.fill(kUnrendered);
     return a;
   }
-  TTextRunCache runs_;
+  std::unordered_map<char32_t, TGlyphRef> other_glyphs_;
+  TTextLayoutCache layouts_;
 };
 
-class FontEngine {
+class TFontEngine {
  public:
   // The face a font draws with. Family names go through the mapping table, then through a small
   // table of the classic desktop families ("MS Sans Serif" is Liberation Sans), then fontconfig,
@@ -120,8 +129,6 @@ class FontEngine {
   // Grows whenever the mapping changes, so callers that keep a face know to look again.
   static unsigned Generation();
 
-  // The font file fontconfig picks for a family and style (empty when none).
-  static std::string MatchFile(const std::string& family, bool bold, bool italic);
   // How many distinct faces are open; for tests of the cache.
   static std::size_t FaceCount();
 };

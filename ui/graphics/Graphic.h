@@ -14,6 +14,7 @@
 namespace ui {
 
 class TCanvas;
+class TRaster;
 
 class TGraphic : public TPersistent {
  public:
@@ -47,9 +48,9 @@ class TGraphic : public TPersistent {
 
  protected:
   friend class TCanvas;
-  // Draws at its natural size with the top-left corner at (x, y) of the canvas, whose target is
-  // already set; returns the touched area in surface coordinates (empty when nothing was drawn).
-  virtual TRect DrawOn(TCanvas& canvas, int x, int y) const = 0;
+  // Paints the graphic into `box` of `target`, which the canvas has cut to its clip and to the
+  // graphic's own area (not empty): target (x, y) takes the graphic's (x + dx, y + dy).
+  virtual void DrawOn(TRaster& target, const TRect& box, int dx, int dy) const = 0;
   void Changed() {
     if (OnChange) OnChange(this);
   }

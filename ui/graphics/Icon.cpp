@@ -4,6 +4,7 @@
 #include <string>
 
 #include "rtl/Exceptions.h"
+#include "ui/graphics/Dib.h"
 #include "ui/graphics/LittleEndian.h"
 
 namespace ui {
@@ -77,8 +78,8 @@ TIconImage ReadIcon(std::span<const std::uint8_t> file, int size) {
     std::uint64_t colours = U32(image, 32);
     if (colours == 0 || colours > (1u << bpp)) colours = 1u << bpp;
     if (image.size() - at < colours * 4) Bad("the palette is truncated");
-    for (std::size_t i = 0; i < colours; ++i, at += 4)
-      palette.push_back(0xFF000000u | (U32(image, at) & 0xFFFFFF));
+    palette = dib::ReadPalette(image, at, colours, 4);
+    at += colours * 4;
   }
   const std::size_t row_bytes = (static_cast<std::size_t>(width) * bpp + 31) / 32 * 4;
   const std::size_t mask_row_bytes = (static_cast<std::size_t>(width) + 31) / 32 * 4;
@@ -94,21 +95,20 @@ TIconImage ReadIcon(std::span<const std::uint8_t> file, int size) {
   for (int y = 0; y < height; ++y) {
     const std::size_t row = at + (height - 1 - y) * row_bytes;
     std::uint32_t* dest = out.Pixels.data() + static_cast<std::size_t>(y) * width;
+    if (bpp <= 8) {
+      if (const std::int64_t index = dib::IndexedRow(image.data() + row, width, bpp, palette, dest);
+          index >= 0)
+        Bad("palette index " + std::to_string(index) + " is beyond the palette");
+    } else if (bpp == 24) {
+      dib::RgbRow(image.data() + row, width, dest);
+    }
+    if (bpp <= 24) {
+      for (int x = 0; x < width; ++x) dest[x] |= 0xFF000000u;  // opaque unless the mask says
+      continue;
+    }
     for (int x = 0; x < width; ++x) {
-      if (bpp <= 8) {
-        const std::size_t bit = static_cast<std::size_t>(x) * bpp;
-        const unsigned shift = 8 - bpp - bit % 8;
-        const std::size_t index = (image[row + bit / 8] >> shift) & ((1u << bpp) - 1);
-        if (index >= palette.size())
-          Bad("palette index " + std::to_string(index) + " is beyond the palette");
-        dest[x] = palette[index];
-      } else if (bpp == 24) {
-        const std::size_t p = row + static_cast<std::size_t>(x) * 3;
-        dest[x] = 0xFF000000u | image[p] | image[p + 1] << 8 | image[p + 2] << 16;
-      } else {
-        dest[x] = U32(image, row + static_cast<std::size_t>(x) * 4);
-        any_alpha = any_alpha || (dest[x] >> 24) != 0;
-      }
+      dest[x] = U32(image, row + static_cast<std::size_t>(x) * 4);
+      any_alpha = any_alpha || (dest[x] >> 24) != 0;
     }
   }
   // The mask (1 = transparent) decides unless 32-bit pixels bring their own alpha.

@@ -1,13 +1,20 @@
 #include "ui/graphics/PixelSet.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "rtl/Assert.h"
+
 namespace ui {
 
-void TPixelSet::Relayout(std::ptrdiff_t stride) const {
-  offsets_.clear();
-  offsets_.reserve((pixels_.size() + 3) / 4 * 4);
-  for (const TGlyphPixel& p : pixels_) offsets_.push_back(p.Y * stride + p.X);
-  while (offsets_.size() % 4 != 0) offsets_.push_back(offsets_.back());
-  stride_ = stride;
+TPixelSet::TPixelSet(std::vector<TGlyphPixel> pixels)
+    : pixels_(std::move(pixels)), count_(pixels_.size()) {
+  for (const TGlyphPixel& p : pixels_) {
+    VANTREL_ASSERT(p.X >= 0 && p.Y >= 0);
+    width_ = std::max(width_, p.X + 1);
+    height_ = std::max(height_, p.Y + 1);
+  }
+  while (pixels_.size() % 4 != 0) pixels_.push_back(pixels_.back());
 }
 
 }  // namespace ui

@@ -1,17 +1,10 @@
-// TPixelSet: single pixels set in one colour (a glyph's ink), each at its offset from the set's
-// top-left corner.
-//
-// Setting them in rows of some length uses their offsets in that length, worked out on first
-// use and kept, as texts mostly land on the same surface again. The offsets are padded to whole
-// groups of four by repeating the last pixel (setting it twice changes nothing), so the store
-// loop runs in fours: a loop per glyph of a dozen single steps mispredicts its end every time.
-//
-// Like the font engine that keeps them, sets are used on the user-interface thread only.
+// TPixelSet: single pixels set in one colour (a glyph's ink, a text's), each at its offset from
+// the set's top-left corner.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
+#include <span>
 #include <vector>
 
 namespace ui {
@@ -25,28 +18,33 @@ struct TGlyphPixel {
 class TPixelSet {
  public:
   TPixelSet() = default;
-  explicit TPixelSet(std::vector<TGlyphPixel> pixels) : pixels_(std::move(pixels)) {}
+  // Offsets must not be negative.
+  explicit TPixelSet(std::vector<TGlyphPixel> pixels);
 
-  const std::vector<TGlyphPixel>& Pixels() const { return pixels_; }
+  std::span<const TGlyphPixel> Pixels() const { return {pixels_.data(), count_}; }
+  // The box from the corner that holds every pixel: one past the largest offsets.
+  int Width() const { return width_; }
+  int Height() const { return height_; }
 
-  // Sets every pixel in rows `stride` pixels long, the set's corner at `corner`.
+  // Sets every pixel in rows `stride` pixels long, the set's corner at `corner`. Four at a
+  // time: the list is padded to whole groups of four by repeating its last pixel (setting it
+  // twice changes nothing), as a loop of a dozen single steps per glyph mispredicts its end
+  // every time.
   void Put(std::uint32_t* corner, std::ptrdiff_t stride, std::uint32_t value) const {
-    if (stride != stride_) Relayout(stride);
-    const std::ptrdiff_t* o = offsets_.data();
-    for (std::size_t i = 0, n = offsets_.size(); i < n; i += 4) {
-      corner[o[i]] = value;
-      corner[o[i + 1]] = value;
-      corner[o[i + 2]] = value;
-      corner[o[i + 3]] = value;
+    const TGlyphPixel* p = pixels_.data();
+    for (std::size_t i = 0, n = pixels_.size(); i < n; i += 4) {
+      corner[p[i].Y * stride + p[i].X] = value;
+      corner[p[i + 1].Y * stride + p[i + 1].X] = value;
+      corner[p[i + 2].Y * stride + p[i + 2].X] = value;
+      corner[p[i + 3].Y * stride + p[i + 3].X] = value;
     }
   }
 
  private:
-  void Relayout(std::ptrdiff_t stride) const;
-
-  std::vector<TGlyphPixel> pixels_;
-  mutable std::vector<std::ptrdiff_t> offsets_;  // for rows of stride_ pixels
-  mutable std::ptrdiff_t stride_ = -1;
+  std::vector<TGlyphPixel> pixels_;  // padded to a multiple of four
+  std::size_t count_ = 0;            // the pixels before the padding
+  int width_ = 0;
+  int height_ = 0;
 };
 
 }  // namespace ui

@@ -91,7 +91,7 @@ void SavePng(const TSurface& pixels, const std::string& path) {
 }
 
 void SavePng(const TBitmap& bitmap, const std::string& path) {
-  SavePng(bitmap.Surface(), path);
+  SavePng(*bitmap.Snapshot(), path);
 }
 
 }  // namespace ui

@@ -1,4 +1,4 @@
-#include "ui/graphics/TextRun.h"
+#include "ui/graphics/TextLayout.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "rtl/Utf8.h"
 #include "ui/graphics/FontEngine.h"
 
 namespace ui {
@@ -33,41 +34,43 @@ std::size_t HashText(std::string_view text) {
 
 }  // namespace
 
-const std::shared_ptr<const TTextRun>& TTextRunCache::Find(TFontFace& face, std::string_view text) {
-  static const std::shared_ptr<const TTextRun> none;
+const std::shared_ptr<const TTextLayout>& TTextLayoutCache::Find(TFontFace& face,
+                                                                 std::string_view text) {
+  static const std::shared_ptr<const TTextLayout> none;
   if (text.empty() || text.size() > kMaxText) return none;
   const std::size_t hash = HashText(text);
   Slot& slot = slots_[hash % kSlots];
-  if (slot.run != nullptr && slot.hash == hash && slot.run->Text == text) return slot.run;
+  if (slot.layout != nullptr && slot.hash == hash && slot.layout->Text == text) return slot.layout;
   if (slot.asked != hash) {
     slot.asked = hash;
     slot.refused = false;
     return none;
   }
   if (slot.refused) return none;
-  std::shared_ptr<const TTextRun> run = LayOutRun(face, text);
-  if (run == nullptr) {
+  std::shared_ptr<const TTextLayout> layout = LayOutText(face, text);
+  if (layout == nullptr) {
     slot.refused = true;
     return none;
   }
   slot.hash = hash;
-  slot.run = std::move(run);  // lists that name the old run keep it
+  slot.layout = std::move(layout);  // recordings that name the old layout keep it
   slot.asked = 0;
-  return slot.run;
+  return slot.layout;
 }
 
-std::shared_ptr<const TTextRun> LayOutRun(TFontFace& face, std::string_view text) {
+std::shared_ptr<const TTextLayout> LayOutText(TFontFace& face, std::string_view text) {
   // Each glyph's ink box relative to the text's corner, in the order of the text.
   struct Placed {
-    const TGlyph* glyph;
+    TGlyphRef glyph;
     std::int64_t left, top;
   };
   std::vector<Placed> placed;
   placed.reserve(text.size());
   std::int64_t pen = 0, l = 0, t = 0, r = 0, b = 0;
   std::size_t pixels = 0;
-  for (char c : text) {
-    const TGlyph& g = face.Glyph(static_cast<unsigned char>(c));
+  for (std::size_t at = 0; at < text.size();) {
+    const TGlyphRef ref = face.Glyph(rtl::NextCodePoint(text, at));
+    const TGlyph& g = *ref;
     const std::int64_t gx = pen + g.Left, gy = std::int64_t{face.Ascent()} - g.Top;
     pen += g.Advance;
     if (g.InkLeft >= g.InkRight) continue;
@@ -78,19 +81,18 @@ std::shared_ptr<const TTextRun> LayOutRun(TFontFace& face, std::string_view text
     } else {
       l = std::min(l, il), t = std::min(t, it), r = std::max(r, ir), b = std::max(b, ib);
     }
-    placed.push_back(Placed{&g, il, it});
+    placed.push_back(Placed{ref, il, it});
     pixels += g.Ink.Pixels().size();
   }
   constexpr std::int64_t kMaxSide = std::numeric_limits<std::int16_t>::max();
   constexpr std::int64_t kMaxCorner = std::numeric_limits<int>::max() / 2;
-  if (pixels > TTextRunCache::kMaxPixels || r - l > kMaxSide || b - t > kMaxSide ||
+  if (pixels > TTextLayoutCache::kMaxPixels || r - l > kMaxSide || b - t > kMaxSide ||
       std::max({-l, -t, r, b}) > kMaxCorner)
     return nullptr;
 
-  auto run = std::make_shared<TTextRun>();
-  run->Face = &face;
-  run->Text = std::string(text);
-  run->Width = pen;
+  auto layout = std::make_shared<TTextLayout>();
+  layout->Text = std::string(text);
+  layout->Width = pen;
   std::vector<TGlyphPixel> ink;
   ink.reserve(pixels);
   for (const Placed& p : placed)
@@ -98,11 +100,11 @@ std::shared_ptr<const TTextRun> LayOutRun(TFontFace& face, std::string_view text
       ink.push_back(TGlyphPixel{static_cast<std::int16_t>(p.left - l + q.X),
                                 static_cast<std::int16_t>(p.top - t + q.Y)});
   if (!ink.empty()) {
-    run->InkLeft = static_cast<int>(l), run->InkTop = static_cast<int>(t);
-    run->InkRight = static_cast<int>(r), run->InkBottom = static_cast<int>(b);
+    layout->InkLeft = static_cast<int>(l), layout->InkTop = static_cast<int>(t);
+    layout->InkRight = static_cast<int>(r), layout->InkBottom = static_cast<int>(b);
   }
-  run->Ink = TPixelSet(std::move(ink));
-  return run;
+  layout->Ink = TPixelSet(std::move(ink));
+  return layout;
 }
 
 }  // namespace ui

@@ -1,0 +1,215 @@
+#include "ui/graphics/PaintRecorder.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+
+#include "rtl/Assert.h"
+#include "rtl/Exceptions.h"
+
+namespace ui {
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::int64_t kSmallCut = 64;  // pixels; smaller paints leave the white as it is
+
+bool Meets(const TRect& a, const TRect& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+// `r` moved by (-dx, -dy), then cut to `box`; in 64 bits, as the offsets may be large.
+TRect MovedInto(const TRect& r, std::int64_t dx, std::int64_t dy, const TRect& box) {
+  const std::int64_t l = std::max<std::int64_t>(r.Left - dx, box.Left);
+  const std::int64_t t = std::max<std::int64_t>(r.Top - dy, box.Top);
+  const std::int64_t rt = std::min<std::int64_t>(r.Right - dx, box.Right);
+  const std::int64_t b = std::min<std::int64_t>(r.Bottom - dy, box.Bottom);
+  if (l >= rt || t >= b) return TRect{};
+  return TRect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(rt), static_cast<int>(b)};
+}
+
+}  // namespace
+
+void TPaintRecorder::Start(int width, int height, TSurface& surface) {
+  surface_ = &surface;
+  finished_.SetSurface(&surface);
+  width_ = height_ = 0;
+  white_count_ = 0;
+  paints_.clear();
+  SetSize(width, height);
+}
+
+void TPaintRecorder::SetSize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  // A smaller picture cuts what it holds; what a larger one gains is white.
+  const TRect kept{0, 0, std::min(width, width_), std::min(height, height_)};
+  int count = 0;
+  TRect white[kMaxWhite + 2];
+  for (int i = 0; i < white_count_; ++i)
+    if (TRect r = Intersect(white_[i], kept); !r.IsEmpty()) white[count++] = r;
+  if (width > kept.Right && height > 0) white[count++] = TRect{kept.Right, 0, width, height};
+  if (height > kept.Bottom && kept.Right > 0)
+    white[count++] = TRect{0, kept.Bottom, kept.Right, height};
+  if (count > kMaxWhite) {
+    // Too many pieces: all of it is painted white first again, under the paints.
+    white_count_ = 1;
+    white_[0] = TRect{0, 0, width, height};
+  } else {
+    std::copy(white, white + count, white_);
+    white_count_ = count;
+  }
+  for (Paint& p : paints_) p.box = Intersect(p.box, TRect{0, 0, width, height});
+  std::erase_if(paints_, [](const Paint& p) { return p.box.IsEmpty(); });
+  width_ = width;
+  height_ = height;
+}
+
+void TPaintRecorder::Append(Paint&& paint) {
+  VANTREL_ASSERT(paints_.size() < paints_.capacity());  // HasRoom made room: this cannot fail
+  paints_.push_back(std::move(paint));
+}
+
+bool TPaintRecorder::HasRoom() {
+  if (paints_.size() >= kMaxPaints) return false;
+  if (paints_.size() == paints_.capacity()) {
+    try {
+      paints_.reserve(std::max<std::size_t>(64, paints_.capacity() * 2));
+    } catch (const std::bad_alloc&) {
+      throw rtl::EOutOfMemory();
+    }
+  }
+  return true;
+}
+
+bool TPaintRecorder::Opaque(const TRect& box) {
+  if (!HasRoom()) return false;
+  if (box.Left <= 0 && box.Top <= 0 && box.Right >= width_ && box.Bottom >= height_) {
+    // Over everything painted before.
+    paints_.clear();
+    white_count_ = 0;
+    return true;
+  }
+  if (white_count_ == 0 || box.Width() * box.Height() < kSmallCut) return true;
+  TRect next[kMaxWhite];
+  int count = 0;
+  for (int i = 0; i < white_count_; ++i) {
+    const TRect w = white_[i];
+    if (!Meets(w, box)) {
+      if (count == kMaxWhite) return true;
+      next[count++] = w;
+      continue;
+    }
+    // What remains of w around the box: the bands above and below, then left and right of it.
+    const int top = std::max(w.Top, box.Top), bottom = std::min(w.Bottom, box.Bottom);
+    const TRect parts[4] = {TRect{w.Left, w.Top, w.Right, top},
+                            TRect{w.Left, bottom, w.Right, w.Bottom},
+                            TRect{w.Left, top, std::max(w.Left, box.Left), bottom},
+                            TRect{std::min(w.Right, box.Right), top, w.Right, bottom}};
+    for (const TRect& r : parts) {
+      if (r.IsEmpty()) continue;
+      if (count == kMaxWhite) return true;  // too many pieces: the white stays as it was
+      next[count++] = r;
+    }
+  }
+  std::copy(next, next + count, white_);
+  white_count_ = count;
+  return true;
+}
+
+void TPaintRecorder::Fill(const TRect& box, std::uint32_t pixel, TPenMode mode, TBrushStyle style) {
+  VANTREL_ASSERT(Recording() && !box.IsEmpty() && box.Left >= 0 && box.Top >= 0 &&
+                 box.Right <= width_ && box.Bottom <= height_);
+  if (style == bsClear || mode == pmNop) return;
+  if (style != bsSolid || mode != pmCopy || !Opaque(box)) {
+    Finished().Fill(box, pixel, mode, style);
+    return;
+  }
+  Append(Paint{box, TPoint{}, pixel, Kind::kFill, nullptr});
+}
+
+void TPaintRecorder::Plot(std::span<const TPoint> points, std::uint32_t pixel, TPenMode mode) {
+  Finished().Plot(points, pixel, mode);
+}
+
+void TPaintRecorder::Copy(const TRect& box, const std::shared_ptr<const TSurface>& source, int dx,
+                          int dy, bool keyed, std::uint32_t key) {
+  VANTREL_ASSERT(Recording() && !box.IsEmpty() && box.Left >= 0 && box.Top >= 0 &&
+                 box.Right <= width_ && box.Bottom <= height_);
+  if (source.get() == surface_ || !(keyed ? HasRoom() : Opaque(box))) {
+    Finished().Copy(box, source, dx, dy, keyed, key);
+    return;
+  }
+  Append(Paint{box, TPoint{dx, dy}, key, keyed ? Kind::kCopyKeyed : Kind::kCopy, source});
+}
+
+void TPaintRecorder::Dots(const TRect& box, TPoint corner,
+                          const std::shared_ptr<const TPixelSet>& set, std::uint32_t pixel) {
+  VANTREL_ASSERT(Recording() && !box.IsEmpty() && box.Left >= 0 && box.Top >= 0 &&
+                 box.Right <= width_ && box.Bottom <= height_);
+  if (!HasRoom()) {
+    Finished().Dots(box, corner, set, pixel);
+    return;
+  }
+  Append(Paint{box, corner, pixel, Kind::kDots, set});
+}
+
+std::uint32_t TPaintRecorder::Read(int x, int y) {
+  return Finished().Read(x, y);
+}
+
+void TPaintRecorder::ReplayInto(TRaster& target, const TRect& box, int dx, int dy) const {
+  VANTREL_ASSERT(&target != this);
+  for (int i = 0; i < white_count_; ++i)
+    if (const TRect r = MovedInto(white_[i], dx, dy, box); !r.IsEmpty())
+      target.Fill(r, kWhite, pmCopy, bsSolid);
+  for (const Paint& p : paints_) {
+    const TRect r = MovedInto(p.box, dx, dy, box);
+    if (r.IsEmpty()) continue;
+    switch (p.kind) {
+      case Kind::kFill:
+        target.Fill(r, p.pixel, pmCopy, bsSolid);
+        break;
+      case Kind::kCopy:
+      case Kind::kCopyKeyed:
+        // The source's offset from the target: (x, y) there takes (x + dx, y + dy) here, which
+        // took the source's (x + dx + at.X, y + dy + at.Y). Both fit: the box lies in both.
+        target.Copy(r, std::static_pointer_cast<const TSurface>(p.what),
+                    static_cast<int>(std::int64_t{dx} + p.at.X),
+                    static_cast<int>(std::int64_t{dy} + p.at.Y), p.kind == Kind::kCopyKeyed,
+                    p.pixel);
+        break;
+      case Kind::kDots:
+        // The corner lies within a set's reach of the box, so it fits 32 bits.
+        target.Dots(r,
+                    TPoint{static_cast<int>(std::int64_t{p.at.X} - dx),
+                           static_cast<int>(std::int64_t{p.at.Y} - dy)},
+                    std::static_pointer_cast<const TPixelSet>(p.what), p.pixel);
+        break;
+    }
+  }
+}
+
+void TPaintRecorder::Finish() {
+  if (!Recording()) return;
+  surface_->Resize(width_, height_, kWhite);  // raises with nothing changed
+  // The white is written already: only the paints are left.
+  white_count_ = 0;
+  if (width_ > 0 && height_ > 0) ReplayInto(finished_, TRect{0, 0, width_, height_}, 0, 0);
+  Drop();
+}
+
+void TPaintRecorder::Drop() {
+  surface_ = nullptr;
+  paints_.clear();
+  white_count_ = 0;
+}
+
+TRaster& TPaintRecorder::Finished() {
+  VANTREL_ASSERT(Recording());
+  TSurface* surface = surface_;
+  Finish();
+  finished_.SetSurface(surface);
+  return finished_;
+}
+
+}  // namespace ui

@@ -1,0 +1,96 @@
+// TPaintRecorder: a picture, white at first, kept as the list of paints made on it rather than
+// as pixels, and replayed into another raster when it is shown. A picture composed off-screen
+// and copied once (a graph's bitmap on every drawing) is so written once, where it is shown,
+// instead of into the bitmap and then again by the copy; and its bitmap takes no pixel memory.
+//
+// Recorded: solid fills in the copy mode, copies from shared sources, and the pixels of glyphs
+// and texts. Whatever a later opaque paint covers of the white start is not painted. Anything
+// else (another raster operation or brush, single pixels of a general line, a read) first
+// finishes the picture: writes it into its surface, after which it is painted there. Replaying
+// a recording or its surface gives the same pixels as painting each paint at once would have.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ui/graphics/Raster.h"
+#include "ui/graphics/Surface.h"
+#include "ui/graphics/Types.h"
+
+namespace ui {
+
+class TPaintRecorder final : public TRaster {
+ public:
+  // More paints than this are not kept: the picture is finished and painted directly.
+  static constexpr std::size_t kMaxPaints = std::size_t{1} << 16;
+
+  TPaintRecorder() = default;
+  TPaintRecorder(const TPaintRecorder&) = default;
+  TPaintRecorder& operator=(const TPaintRecorder&) = default;
+
+  // Starts a picture of this size (negative sides count as 0), all white, to be finished into
+  // `surface`, whose pixels it then replaces. Nothing is allocated for pixels.
+  void Start(int width, int height, TSurface& surface);
+  // Gives the picture a new size: what was painted keeps its place, new pixels are white.
+  void SetSize(int width, int height);
+  // From Start until the picture is finished or dropped.
+  bool Recording() const { return surface_ != nullptr; }
+  // The paints held, for tests.
+  std::size_t PaintCount() const { return paints_.size(); }
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  void Fill(const TRect& box, std::uint32_t pixel, TPenMode mode, TBrushStyle style) override;
+  void Plot(std::span<const TPoint> points, std::uint32_t pixel, TPenMode mode) override;
+  void Copy(const TRect& box, const std::shared_ptr<const TSurface>& source, int dx, int dy,
+            bool keyed, std::uint32_t key) override;
+  void Dots(const TRect& box, TPoint corner, const std::shared_ptr<const TPixelSet>& set,
+            std::uint32_t pixel) override;
+  std::uint32_t Read(int x, int y) override;
+
+  // Paints `box` of `target` (inside it) from the picture, target (x, y) taking the picture's
+  // (x + dx, y + dy); the box may reach beyond the picture, which paints nothing there. The
+  // target must not be this recorder.
+  void ReplayInto(TRaster& target, const TRect& box, int dx, int dy) const;
+  // Writes the picture into its surface, sized to the picture, and stops recording. Raises
+  // rtl::EOutOfMemory, still recording and nothing changed, when the surface cannot be sized.
+  void Finish();
+  // Stops recording without writing anything.
+  void Drop();
+
+ private:
+  enum class Kind : std::uint8_t { kFill, kCopy, kCopyKeyed, kDots };
+  struct Paint {
+    TRect box;            // inside the picture
+    TPoint at;            // a copy's offset into its source, a set's corner
+    std::uint32_t pixel;  // a fill's or a set's value, a keyed copy's key
+    Kind kind;
+    std::shared_ptr<const void> what;  // a copy's source, a set
+  };
+  static constexpr int kMaxWhite = 8;
+
+  // Before a paint that covers `box` wholly is recorded: the white start and earlier paints
+  // there need no painting. Returns false when the list is full (the picture is then finished).
+  bool Opaque(const TRect& box);
+  // Makes room for one more paint; false when the list is full. Raises rtl::EOutOfMemory with
+  // nothing changed.
+  bool HasRoom();
+  // Records a paint, with room made.
+  void Append(Paint&& paint);
+  // The picture finished, then the raster of its surface.
+  TRaster& Finished();
+
+  TSurface* surface_ = nullptr;
+  TSurfaceRaster finished_;
+  int width_ = 0;
+  int height_ = 0;
+  // What is still white: a few disjoint rectangles; a paint that would cut them into more
+  // leaves them as they are.
+  int white_count_ = 0;
+  TRect white_[kMaxWhite];
+  std::vector<Paint> paints_;
+};
+
+}  // namespace ui
