@@ -134,7 +134,7 @@ class TVantrel : public ui::TGraphicControl {
   void DrawLabels(ui::TCanvas& canvas);
   // The pixel row of value difference `diff` from ValueMax: FScale × diff, rounded, one row
   // higher without a bevel.
-  std::int32_t RowOf(rtl::Extended diff) const;
+  std::int32_t RowOf(std::int64_t diff) const;
 
   std::array<std::int64_t, kStoreSize> values_{};
   std::int32_t value_max_ = 0;

@@ -91,8 +91,9 @@ void TVantrel::DrawBevel(ui::TCanvas& canvas) {
   raised ? bottom_right() : top_left();
 }
 
-std::int32_t TVantrel::RowOf(rtl::Extended diff) const {
-  const std::int32_t row = rtl::Round(scale_.Value() * diff);
+std::int32_t TVantrel::RowOf(std::int64_t diff) const {
+  // The difference converts exactly; the product is formed in extended precision.
+  const std::int32_t row = rtl::Round(scale_.Value() * static_cast<rtl::Extended>(diff));
   return Bevelled() ? row : rtl::WrapSub(row, 1);
 }
 
@@ -107,7 +108,7 @@ void TVantrel::DrawBars(ui::TCanvas& canvas) {
       // 64-bit value against the 32-bit limits, the upper limit first.
       const std::int64_t c = v > value_max_ ? value_max_ : v < value_min_ ? value_min_ : v;
       // The difference is exact in 64 bits and converts exactly.
-      row = RowOf(static_cast<rtl::Extended>(std::int64_t{value_max_} - c));
+      row = RowOf(std::int64_t{value_max_} - c);
     }
     if (row != zero_line_) {
       canvas.MoveTo(x, zero_line_);
@@ -122,7 +123,7 @@ void TVantrel::DrawBars(ui::TCanvas& canvas) {
 void TVantrel::DrawLine(ui::TCanvas& canvas) {
   canvas.Pen().Assign(line_pen_.get());
   // Unlike the bars, this difference wraps in 32 bits before it is scaled.
-  const std::int32_t row = RowOf(static_cast<rtl::Extended>(rtl::WrapSub(value_max_, line_pos_)));
+  const std::int32_t row = RowOf(rtl::WrapSub(value_max_, line_pos_));
   canvas.MoveTo(0, row);
   canvas.LineTo(Width(), row);
 }

@@ -7,7 +7,7 @@
 
 namespace rtl {
 
-std::int32_t Round(Extended value) {
+std::int32_t RoundByFields(Extended value) {
   // Read from the value's own fields with integer operations: converting an extended value to
   // an integer on the FPU needs a switch of its control word (slow), and the fields make the
   // result independent of the rounding mode by construction.

@@ -34,9 +34,29 @@ inline constexpr float kOne = 1.0f;
 inline constexpr float kTen = 10.0f;
 inline constexpr float kHundred = 100.0f;
 
+// Round, worked out from the value's fields with integer operations.
+std::int32_t RoundByFields(Extended value);
+
 // The nearest 32-bit signed integer, an exact half to the even one. NaN, infinities and values
-// that round outside the 32-bit range raise EInvalidOp. Independent of the FPU rounding mode.
-std::int32_t Round(Extended value);
+// that round outside the 32-bit range raise EInvalidOp. Independent of the FPU rounding mode:
+// while the FPU rounds to nearest, as it does unless a program changes it, one conversion on
+// the FPU (reading the fields of a value the FPU has just stored waits for the store, which cost
+// a bar graph's drawing a fifth); otherwise, and for every value out of range, by the fields.
+inline std::int32_t Round(Extended value) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  unsigned short control = 0;
+  asm("fnstcw %0" : "=m"(control));
+  if ((control & 0x0C00) == 0) {
+    // Out of range, NaN and infinities give the most negative 64-bit value, also out of range.
+    long long rounded = 0;
+    asm("fistpll %0" : "=m"(rounded) : "t"(value) : "st");
+    if (rounded >= std::numeric_limits<std::int32_t>::min() &&
+        rounded <= std::numeric_limits<std::int32_t>::max())
+      return static_cast<std::int32_t>(rounded);
+  }
+#endif
+  return RoundByFields(value);
+}
 
 // a / b in extended precision. Raises EZeroDivide for x / 0 with x not 0, EInvalidOp for 0 / 0,
 // infinity / infinity and NaN operands, and EOverflow when a finite quotient exceeds the range.

@@ -23,11 +23,6 @@ std::shared_ptr<TSurface> NewSurface(Args&&... args) {
 
 }  // namespace
 
-void TBitmapCanvas::RequireTarget() {
-  TRaster& target = bitmap_.Target();
-  SetTarget(&target, TPoint{}, TRect{0, 0, bitmap_.Width(), bitmap_.Height()});
-}
-
 void TBitmapCanvas::Changed(const TRect& touched) {
   if (!touched.IsEmpty()) bitmap_.Modified();
 }
@@ -36,16 +31,7 @@ TBitmap::TBitmap() : pixels_(NewSurface()) {}
 
 TBitmap::~TBitmap() = default;
 
-int TBitmap::Width() const {
-  return recorder_.Recording() ? recorder_.Width() : pixels_->Width();
-}
-
-int TBitmap::Height() const {
-  return recorder_.Recording() ? recorder_.Height() : pixels_->Height();
-}
-
-TRaster& TBitmap::Target() {
-  if (recorder_.Recording()) return recorder_;
+TRaster& TBitmap::Pixels() {
   if (pixels_.use_count() > 1) pixels_ = NewSurface(*pixels_);
   raster_.SetSurface(pixels_.get());
   return raster_;
@@ -65,10 +51,10 @@ void TBitmap::SetSize(int width, int height) {
   if (recorder_.Recording()) {
     recorder_.SetSize(width, height);
   } else if (pixels_->Width() == 0 || pixels_->Height() == 0) {
-    // Nothing to keep: a new picture, white, recorded until its pixels are needed.
-    std::shared_ptr<TSurface> none = NewSurface();
-    recorder_.Start(width, height, *none);
-    pixels_ = std::move(none);
+    // Nothing to keep: a new picture, white, recorded until its pixels are needed, into pixels
+    // of its own.
+    if (pixels_.use_count() > 1) pixels_ = NewSurface();
+    recorder_.Start(width, height, *pixels_);
   } else {
     std::shared_ptr<TSurface> resized = NewSurface(width, height);
     const int keep_w = std::min(width, pixels_->Width());

@@ -28,7 +28,7 @@ class TBitmapCanvas : public TCanvas {
  public:
   explicit TBitmapCanvas(TBitmap& bitmap) : bitmap_(bitmap) {}
   std::string_view ClassName() const override { return "TBitmapCanvas"; }
-  void RequireTarget() override;
+  inline void RequireTarget() override;
 
  protected:
   void Changed(const TRect& touched) override;
@@ -37,7 +37,7 @@ class TBitmapCanvas : public TCanvas {
   TBitmap& bitmap_;
 };
 
-class TBitmap : public TGraphic {
+class TBitmap final : public TGraphic {
  public:
   TBitmap();
   ~TBitmap() override;
@@ -45,8 +45,12 @@ class TBitmap : public TGraphic {
   TBitmap& operator=(const TBitmap&) = delete;
   std::string_view ClassName() const override { return "TBitmap"; }
 
-  int Width() const override;
-  int Height() const override;
+  int Width() const override {
+    return recorder_.Recording() ? recorder_.Width() : pixels_->Width();
+  }
+  int Height() const override {
+    return recorder_.Recording() ? recorder_.Height() : pixels_->Height();
+  }
   // True when either side is 0: there is nothing to draw.
   bool Empty() const override { return Width() == 0 || Height() == 0; }
 
@@ -91,7 +95,8 @@ class TBitmap : public TGraphic {
   friend class TBitmapCanvas;
   // What its canvas draws on: the recorder while recording, otherwise its pixels, copied first
   // when they are shared.
-  TRaster& Target();
+  TRaster& Target() { return recorder_.Recording() ? recorder_ : Pixels(); }
+  TRaster& Pixels();
   // Pixels changed through any path: the loaded file no longer describes them.
   void Modified() {
     loaded_file_.clear();
@@ -107,5 +112,10 @@ class TBitmap : public TGraphic {
   // Held in place, not on the heap: a graph makes a bitmap on every drawing.
   TBitmapCanvas canvas_{*this};
 };
+
+void TBitmapCanvas::RequireTarget() {
+  TRaster& target = bitmap_.Target();
+  SetTarget(&target, TPoint{}, TRect{0, 0, bitmap_.Width(), bitmap_.Height()});
+}
 
 }  // namespace ui

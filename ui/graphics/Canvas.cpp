@@ -58,6 +58,10 @@ Pattern PatternOf(TPenStyle style) {
   }
 }
 
+inline bool Patterned(TPenStyle style) {
+  return style == psDash || style == psDot || style == psDashDot || style == psDashDotDot;
+}
+
 i128 CeilDiv(i128 n, i128 d) {  // d > 0
   return n >= 0 ? (n + d - 1) / d : -((-n) / d);
 }
@@ -114,13 +118,6 @@ void TCanvas::SetTargetSlow(TRaster* raster, TPoint origin, const TRect& clip) {
                 Saturate(i64{area_.Right} - origin.X), Saturate(i64{area_.Bottom} - origin.Y)};
 }
 
-TRect TCanvas::Visible(i64 left, i64 top, i64 right, i64 bottom) const {
-  const i64 l = std::max<i64>(left, area_.Left), t = std::max<i64>(top, area_.Top);
-  const i64 r = std::min<i64>(right, area_.Right), b = std::min<i64>(bottom, area_.Bottom);
-  if (l >= r || t >= b) return TRect{};
-  return Box(l, t, r, b);
-}
-
 TRect TCanvas::FillBox(i64 left, i64 top, i64 right, i64 bottom, std::uint32_t pixel, TPenMode mode,
                        TBrushStyle style) {
   if (style == bsClear || mode == pmNop) return TRect{};
@@ -136,11 +133,22 @@ TRect TCanvas::FillBox(i64 left, i64 top, i64 right, i64 bottom, std::uint32_t p
 // across the whole 32-bit plane costs no more than the pixels it leaves on the raster. A
 // straight line of a solid pen is one box, the band of a wide pen included.
 TRect TCanvas::Line(i64 x0, i64 y0, i64 x1, i64 y1, i64 phase) {
+  const int width = pen_.Width();
+  if ((x0 == x1) != (y0 == y1) && (width > 1 || !Patterned(pen_.Style()))) {
+    // Straight and solid (bars, edges): the steps from the start towards the end point, which
+    // is not drawn, are one box; a wide pen's band across it too.
+    const bool vertical = x0 == x1;
+    const i64 a = vertical ? y0 : x0, b = vertical ? y1 : x1, m = vertical ? x0 : y0;
+    const i64 lo = b > a ? a : b + 1, hi = b > a ? b : a + 1;
+    const i64 half = width / 2, from = m - half, to = m - half + width;
+    const TRect box = vertical ? Visible(from, lo, to, hi) : Visible(lo, from, hi, to);
+    if (!box.IsEmpty()) raster_->Fill(box, PixelOf(pen_.Color()), pen_.Mode(), bsSolid);
+    return box;
+  }
   const i64 dx = x1 - x0, dy = y1 - y0;
   const i64 adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
   const i64 n = std::max(adx, ady);
   if (n == 0 || area_.IsEmpty()) return TRect{};
-  const int width = pen_.Width();
   const bool xmajor = adx >= ady;
   const bool band = width > 1;
   const i64 half = width / 2;  // a band covers minor positions [m − half, m − half + width)
@@ -167,14 +175,6 @@ TRect TCanvas::Line(i64 x0, i64 y0, i64 x1, i64 y1, i64 phase) {
   if (ta > tb) return TRect{};
   const i64 Ma = m0 + sM * ta, Mb = m0 + sM * tb;
   const i64 Mmin = std::min(Ma, Mb), Mmax = std::max(Ma, Mb) + 1;
-
-  if (d == 0 && pattern.period == 0) {
-    // Straight and solid (bars, edges): one box.
-    const i64 lo = band ? n0 - half : n0, hi = band ? n0 - half + width : n0 + 1;
-    const TRect box = xmajor ? Visible(Mmin, lo, Mmax, hi) : Visible(lo, Mmin, hi, Mmax);
-    if (!box.IsEmpty()) raster_->Fill(box, pen_pixel, mode, bsSolid);
-    return box;
-  }
 
   const i64 elo = band ? mlo + half - width + 1 : mlo;  // minor positions whose band is visible
   const i64 ehi = band ? mhi + half : mhi;

@@ -15,6 +15,7 @@
 // draws the face's missing glyph.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -87,7 +88,15 @@ class TCanvas : public TPersistent {
   // The face of the current font, looked up again only when the font or the font mapping changed.
   TFontFace& CurrentFace();
   // The part of a rectangle (raster coordinates, 64 bits) inside the clip; empty when none.
-  TRect Visible(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) const;
+  TRect Visible(std::int64_t left, std::int64_t top, std::int64_t right,
+                std::int64_t bottom) const {
+    const std::int64_t l = std::max<std::int64_t>(left, area_.Left);
+    const std::int64_t t = std::max<std::int64_t>(top, area_.Top);
+    const std::int64_t r = std::min<std::int64_t>(right, area_.Right);
+    const std::int64_t b = std::min<std::int64_t>(bottom, area_.Bottom);
+    if (l >= r || t >= b) return TRect{};
+    return TRect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)};
+  }
   // Fills the visible part of a rectangle through `mode` and `style`; returns what it touched.
   TRect FillBox(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
                 std::uint32_t pixel, TPenMode mode, TBrushStyle style);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <type_traits>
 
 #include "rtl/Assert.h"
 #include "rtl/Exceptions.h"
@@ -11,7 +12,6 @@ namespace ui {
 namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::int64_t kSmallCut = 64;  // pixels; smaller paints leave the white as it is
 
 bool Meets(const TRect& a, const TRect& b) {
   return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
@@ -35,6 +35,7 @@ void TPaintRecorder::Start(int width, int height, TSurface& surface) {
   width_ = height_ = 0;
   white_count_ = 0;
   paints_.clear();
+  kept_.clear();
   SetSize(width, height);
 }
 
@@ -73,7 +74,8 @@ bool TPaintRecorder::HasRoom() {
   if (paints_.size() >= kMaxPaints) return false;
   if (paints_.size() == paints_.capacity()) {
     try {
-      paints_.reserve(std::max<std::size_t>(64, paints_.capacity() * 2));
+      // Room for a graph of a hundred bars at once.
+      paints_.reserve(std::max<std::size_t>(128, paints_.capacity() * 2));
     } catch (const std::bad_alloc&) {
       throw rtl::EOutOfMemory();
     }
@@ -81,9 +83,20 @@ bool TPaintRecorder::HasRoom() {
   return true;
 }
 
+void TPaintRecorder::Keep(const std::shared_ptr<const void>& owner) {
+  if (owner.use_count() == 0) return;  // lives as long as the process: nothing to keep
+  for (const auto& k : kept_)
+    if (k.get() == owner.get()) return;
+  try {
+    kept_.push_back(owner);
+  } catch (const std::bad_alloc&) {
+    throw rtl::EOutOfMemory();
+  }
+}
+
 bool TPaintRecorder::Opaque(const TRect& box) {
   if (!HasRoom()) return false;
-  if (box.Left <= 0 && box.Top <= 0 && box.Right >= width_ && box.Bottom >= height_) {
+  if (Whole(box)) {
     // Over everything painted before.
     paints_.clear();
     white_count_ = 0;
@@ -116,9 +129,9 @@ bool TPaintRecorder::Opaque(const TRect& box) {
   return true;
 }
 
-void TPaintRecorder::Fill(const TRect& box, std::uint32_t pixel, TPenMode mode, TBrushStyle style) {
-  VANTREL_ASSERT(Recording() && !box.IsEmpty() && box.Left >= 0 && box.Top >= 0 &&
-                 box.Right <= width_ && box.Bottom <= height_);
+void TPaintRecorder::FillSlow(const TRect& box, std::uint32_t pixel, TPenMode mode,
+                              TBrushStyle style) {
+  VANTREL_ASSERT(Inside(box));
   if (style == bsClear || mode == pmNop) return;
   if (style != bsSolid || mode != pmCopy || !Opaque(box)) {
     Finished().Fill(box, pixel, mode, style);
@@ -133,24 +146,24 @@ void TPaintRecorder::Plot(std::span<const TPoint> points, std::uint32_t pixel, T
 
 void TPaintRecorder::Copy(const TRect& box, const std::shared_ptr<const TSurface>& source, int dx,
                           int dy, bool keyed, std::uint32_t key) {
-  VANTREL_ASSERT(Recording() && !box.IsEmpty() && box.Left >= 0 && box.Top >= 0 &&
-                 box.Right <= width_ && box.Bottom <= height_);
+  VANTREL_ASSERT(Inside(box));
   if (source.get() == surface_ || !(keyed ? HasRoom() : Opaque(box))) {
     Finished().Copy(box, source, dx, dy, keyed, key);
     return;
   }
-  Append(Paint{box, TPoint{dx, dy}, key, keyed ? Kind::kCopyKeyed : Kind::kCopy, source});
+  Keep(source);  // first: a paint never names what is not kept
+  Append(Paint{box, TPoint{dx, dy}, key, keyed ? Kind::kCopyKeyed : Kind::kCopy, source.get()});
 }
 
 void TPaintRecorder::Dots(const TRect& box, TPoint corner,
                           const std::shared_ptr<const TPixelSet>& set, std::uint32_t pixel) {
-  VANTREL_ASSERT(Recording() && !box.IsEmpty() && box.Left >= 0 && box.Top >= 0 &&
-                 box.Right <= width_ && box.Bottom <= height_);
+  VANTREL_ASSERT(Inside(box));
   if (!HasRoom()) {
     Finished().Dots(box, corner, set, pixel);
     return;
   }
-  Append(Paint{box, corner, pixel, Kind::kDots, set});
+  Keep(set);
+  Append(Paint{box, corner, pixel, Kind::kDots, set.get()});
 }
 
 std::uint32_t TPaintRecorder::Read(int x, int y) {
@@ -159,34 +172,68 @@ std::uint32_t TPaintRecorder::Read(int x, int y) {
 
 void TPaintRecorder::ReplayInto(TRaster& target, const TRect& box, int dx, int dy) const {
   VANTREL_ASSERT(&target != this);
+  // Into a surface, the common case, without a virtual call per paint.
+  if (auto* surface = dynamic_cast<TSurfaceRaster*>(&target))
+    Replay(*surface, box, dx, dy);
+  else
+    Replay(target, box, dx, dy);
+}
+
+template <typename Target>
+void TPaintRecorder::Replay(Target& target, const TRect& box, int dx, int dy) const {
   for (int i = 0; i < white_count_; ++i)
     if (const TRect r = MovedInto(white_[i], dx, dy, box); !r.IsEmpty())
       target.Fill(r, kWhite, pmCopy, bsSolid);
+  // The whole picture lands inside the box (as a graph's does): every paint lands whole.
+  const bool whole = std::int64_t{box.Left} + dx == 0 && std::int64_t{box.Top} + dy == 0 &&
+                     box.Width() == width_ && box.Height() == height_;
   for (const Paint& p : paints_) {
-    const TRect r = MovedInto(p.box, dx, dy, box);
+    const TRect r = whole ? TRect{p.box.Left - dx, p.box.Top - dy, p.box.Right - dx,
+                                  p.box.Bottom - dy}
+                          : MovedInto(p.box, dx, dy, box);
     if (r.IsEmpty()) continue;
     switch (p.kind) {
       case Kind::kFill:
-        target.Fill(r, p.pixel, pmCopy, bsSolid);
+        if constexpr (std::is_same_v<Target, TSurfaceRaster>)
+          target.PaintSolid(r, p.pixel);
+        else
+          target.Fill(r, p.pixel, pmCopy, bsSolid);
         break;
       case Kind::kCopy:
       case Kind::kCopyKeyed:
         // The source's offset from the target: (x, y) there takes (x + dx, y + dy) here, which
         // took the source's (x + dx + at.X, y + dy + at.Y). Both fit: the box lies in both.
-        target.Copy(r, std::static_pointer_cast<const TSurface>(p.what),
-                    static_cast<int>(std::int64_t{dx} + p.at.X),
-                    static_cast<int>(std::int64_t{dy} + p.at.Y), p.kind == Kind::kCopyKeyed,
-                    p.pixel);
+      {
+        const auto* source = static_cast<const TSurface*>(p.what);
+        const int sx = static_cast<int>(std::int64_t{dx} + p.at.X);
+        const int sy = static_cast<int>(std::int64_t{dy} + p.at.Y);
+        const bool keyed = p.kind == Kind::kCopyKeyed;
+        if constexpr (std::is_same_v<Target, TSurfaceRaster>)
+          target.CopyFrom(r, *source, sx, sy, keyed, p.pixel);  // nothing there keeps it
+        else
+          target.Copy(r, Shared(source), sx, sy, keyed, p.pixel);
         break;
-      case Kind::kDots:
+      }
+      case Kind::kDots: {
         // The corner lies within a set's reach of the box, so it fits 32 bits.
-        target.Dots(r,
-                    TPoint{static_cast<int>(std::int64_t{p.at.X} - dx),
-                           static_cast<int>(std::int64_t{p.at.Y} - dy)},
-                    std::static_pointer_cast<const TPixelSet>(p.what), p.pixel);
+        const auto* set = static_cast<const TPixelSet*>(p.what);
+        const TPoint corner{static_cast<int>(std::int64_t{p.at.X} - dx),
+                            static_cast<int>(std::int64_t{p.at.Y} - dy)};
+        if constexpr (std::is_same_v<Target, TSurfaceRaster>)
+          target.DotsOf(r, corner, *set, p.pixel);
+        else
+          target.Dots(r, corner, Shared(set), p.pixel);
         break;
+      }
     }
   }
+}
+
+template <typename T>
+std::shared_ptr<const T> TPaintRecorder::Shared(const T* what) const {
+  for (const auto& k : kept_)
+    if (k.get() == what) return std::shared_ptr<const T>(k, what);
+  return std::shared_ptr<const T>(std::shared_ptr<const T>(), what);
 }
 
 void TPaintRecorder::Finish() {
@@ -201,6 +248,7 @@ void TPaintRecorder::Finish() {
 void TPaintRecorder::Drop() {
   surface_ = nullptr;
   paints_.clear();
+  kept_.clear();
   white_count_ = 0;
 }
 

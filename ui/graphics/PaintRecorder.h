@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "rtl/Assert.h"
 #include "ui/graphics/Raster.h"
 #include "ui/graphics/Surface.h"
 #include "ui/graphics/Types.h"
@@ -42,7 +43,16 @@ class TPaintRecorder final : public TRaster {
 
   int Width() const override { return width_; }
   int Height() const override { return height_; }
-  void Fill(const TRect& box, std::uint32_t pixel, TPenMode mode, TBrushStyle style) override;
+  void Fill(const TRect& box, std::uint32_t pixel, TPenMode mode, TBrushStyle style) override {
+    // A bar or an edge, mostly: too small to cut the white, with room kept for it.
+    if (mode == pmCopy && style == bsSolid && paints_.size() < paints_.capacity() &&
+        box.Width() * box.Height() < kSmallCut && !Whole(box)) {
+      VANTREL_ASSERT(Inside(box));
+      paints_.push_back(Paint{box, TPoint{}, pixel, Kind::kFill, nullptr});
+      return;
+    }
+    FillSlow(box, pixel, mode, style);
+  }
   void Plot(std::span<const TPoint> points, std::uint32_t pixel, TPenMode mode) override;
   void Copy(const TRect& box, const std::shared_ptr<const TSurface>& source, int dx, int dy,
             bool keyed, std::uint32_t key) override;
@@ -67,9 +77,26 @@ class TPaintRecorder final : public TRaster {
     TPoint at;            // a copy's offset into its source, a set's corner
     std::uint32_t pixel;  // a fill's or a set's value, a keyed copy's key
     Kind kind;
-    std::shared_ptr<const void> what;  // a copy's source, a set
+    const void* what;  // a copy's source, a set: kept alive by `kept_` when they have an owner
   };
   static constexpr int kMaxWhite = 8;
+  static constexpr std::int64_t kSmallCut = 64;  // pixels; smaller paints leave the white as it is
+
+  bool Whole(const TRect& box) const {
+    return box.Left <= 0 && box.Top <= 0 && box.Right >= width_ && box.Bottom >= height_;
+  }
+  bool Inside(const TRect& box) const {
+    return Recording() && !box.IsEmpty() && box.Left >= 0 && box.Top >= 0 &&
+           box.Right <= width_ && box.Bottom <= height_;
+  }
+  void FillSlow(const TRect& box, std::uint32_t pixel, TPenMode mode, TBrushStyle style);
+  // Keeps the owner of what a paint names, when it has one.
+  void Keep(const std::shared_ptr<const void>& owner);
+  // What a paint names, shared with its owner when it has one.
+  template <typename T>
+  std::shared_ptr<const T> Shared(const T* what) const;
+  template <typename Target>
+  void Replay(Target& target, const TRect& box, int dx, int dy) const;
 
   // Before a paint that covers `box` wholly is recorded: the white start and earlier paints
   // there need no painting. Returns false when the list is full (the picture is then finished).
@@ -91,6 +118,7 @@ class TPaintRecorder final : public TRaster {
   int white_count_ = 0;
   TRect white_[kMaxWhite];
   std::vector<Paint> paints_;
+  std::vector<std::shared_ptr<const void>> kept_;
 };
 
 }  // namespace ui

@@ -144,16 +144,7 @@ void TSurfaceRaster::Fill(const TRect& box, std::uint32_t pixel, TPenMode mode, 
   std::uint32_t* p = At(*surface_, box.Left, box.Top);
   const auto n = static_cast<std::size_t>(box.Right - box.Left);
   if (style == bsSolid && mode == pmCopy) {
-    if (n == 1) {  // a bar: one pixel per row, four rows per step
-      int y = box.Top;
-      for (; y + 4 <= box.Bottom; y += 4, p += 4 * stride)
-        p[0] = p[stride] = p[2 * stride] = p[3 * stride] = pixel;
-      for (; y < box.Bottom; ++y, p += stride) *p = pixel;
-    } else if (n == stride) {  // whole rows are one block
-      FillPixels(p, n * static_cast<std::size_t>(box.Bottom - box.Top), pixel);
-    } else {
-      for (int y = box.Top; y < box.Bottom; ++y, p += stride) FillPixels(p, n, pixel);
-    }
+    PaintSolid(box, pixel);
     return;
   }
   for (int y = box.Top; y < box.Bottom; ++y, p += stride)
@@ -211,8 +202,12 @@ void TSurfaceRaster::CopyFrom(const TRect& box, const TSurface& source, int dx, 
 
 void TSurfaceRaster::Dots(const TRect& box, TPoint corner,
                           const std::shared_ptr<const TPixelSet>& set, std::uint32_t pixel) {
+  DotsOf(box, corner, *set, pixel);
+}
+
+void TSurfaceRaster::DotsOf(const TRect& box, TPoint corner, const TPixelSet& s,
+                            std::uint32_t pixel) {
   VANTREL_ASSERT(Inside(box));
-  const TPixelSet& s = *set;
   if (s.Pixels().empty()) return;
   if (corner.X >= box.Left && corner.Y >= box.Top &&
       std::int64_t{corner.X} + s.Width() <= box.Right &&

@@ -69,9 +69,27 @@ class TSurfaceRaster final : public TRaster {
             std::uint32_t pixel) override;
   std::uint32_t Read(int x, int y) override;
 
-  // The same on a source that is not shared (nothing can keep it).
+  // A solid fill in the copy mode, the most common paint (bars, edges, backgrounds).
+  void PaintSolid(const TRect& box, std::uint32_t pixel) {
+    VANTREL_ASSERT(Inside(box));
+    const auto stride = static_cast<std::size_t>(surface_->Stride());
+    std::uint32_t* p = surface_->Row(box.Top) + box.Left;
+    const auto n = static_cast<std::size_t>(box.Right - box.Left);
+    if (n == 1) {  // a bar: one pixel per row, four rows per step
+      int y = box.Top;
+      for (; y + 4 <= box.Bottom; y += 4, p += 4 * stride)
+        p[0] = p[stride] = p[2 * stride] = p[3 * stride] = pixel;
+      for (; y < box.Bottom; ++y, p += stride) *p = pixel;
+    } else if (n == stride) {  // whole rows are one block
+      FillPixels(p, n * static_cast<std::size_t>(box.Bottom - box.Top), pixel);
+    } else {
+      for (int y = box.Top; y < box.Bottom; ++y, p += stride) FillPixels(p, n, pixel);
+    }
+  }
+  // Copy and Dots of what is not shared: a surface keeps nothing.
   void CopyFrom(const TRect& box, const TSurface& source, int dx, int dy, bool keyed,
                 std::uint32_t key);
+  void DotsOf(const TRect& box, TPoint corner, const TPixelSet& set, std::uint32_t pixel);
 
  private:
   bool Inside(const TRect& box) const {

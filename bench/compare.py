@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Times two builds of vantrel_bench in alternating rounds, pinned to one core, and prints per
+benchmark the median over the rounds of each build and their ratio, then the ratios of the
+second build's own figures (canvas/floor, cairo/canvas, drawing/floor).
+
+  bench/compare.py BASE_BENCH NEW_BENCH [--rounds 9] [--core 12] [--filter REGEX]
+
+Each round runs both builds once, in turns (the first of a round alternates), each with three
+repetitions; a build's figure for a round is the median of its repetitions."""
+import argparse
+import json
+import statistics
+import subprocess
+import sys
+import tempfile
+
+
+def run(binary, core, flt):
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        cmd = ["taskset", "-c", str(core), binary, "--benchmark_out=" + out.name,
+               "--benchmark_out_format=json", "--benchmark_repetitions=3",
+               "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.1"]
+        if flt:
+            cmd.append("--benchmark_filter=" + flt)
+        subprocess.run(cmd, check=True, capture_output=True)
+        report = json.load(open(out.name))
+    result = {}
+    for b in report["benchmarks"]:
+        if b.get("aggregate_name") != "median":
+            continue
+        name = b["run_name"]
+        result[name] = b["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6}[b["time_unit"]]
+        if "floor_ns" in b:
+            result[name + " floor"] = b["floor_ns"]
+    return result
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("base")
+    ap.add_argument("new")
+    ap.add_argument("--rounds", type=int, default=9)
+    ap.add_argument("--core", type=int, default=12)
+    ap.add_argument("--filter", default="")
+    a = ap.parse_args()
+    times = {a.base: {}, a.new: {}}
+    for r in range(a.rounds):
+        order = [a.base, a.new] if r % 2 == 0 else [a.new, a.base]
+        for binary in order:
+            for name, t in run(binary, a.core, a.filter).items():
+                times[binary].setdefault(name, []).append(t)
+        print(f"round {r + 1} of {a.rounds}", file=sys.stderr)
+    base = {k: statistics.median(v) for k, v in times[a.base].items()}
+    new = {k: statistics.median(v) for k, v in times[a.new].items()}
+    print(f"{'benchmark':34} {'base ns':>10} {'new ns':>10} {'new/base':>9}")
+    for name in base:
+        if name in new:
+            print(f"{name:34} {base[name]:10.0f} {new[name]:10.0f} {new[name] / base[name]:9.3f}")
+    print()
+    for label, figures in (("base", base), ("new", new)):
+        for name, t in figures.items():
+            if name.startswith("BM_Canvas/"):
+                scene = name.split("/", 1)[1]
+                floor = figures.get("BM_Floor/" + scene)
+                cairo = figures.get("BM_Cairo/" + scene)
+                line = f"{label:5} {scene:10} canvas/floor {t / floor:5.2f}" if floor else ""
+                if cairo:
+                    line += f"  cairo/canvas {cairo / t:5.1f}"
+                print(line)
+            elif name.startswith("BM_DrawGraph/") and not name.endswith("floor"):
+                floor = figures.get(name + " floor")
+                if floor:
+                    print(f"{label:5} {name:24} drawing/floor {t / floor:5.2f}")
+
+
+if __name__ == "__main__":
+    main()
