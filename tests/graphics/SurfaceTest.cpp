@@ -96,8 +96,8 @@ TEST(Surface, SizesBeyondTheLimitRaiseOutOfMemoryAndChangeNothing) {
   struct Case {
     int width, height;
   };
-  for (const Case& c : {Case{1 << 14, (1 << 14) + 1}, Case{(1 << 28) + 1, 1}, Case{1, (1 << 28) + 1},
-                        Case{INT32_MAX, INT32_MAX}, Case{200000, 200000}}) {
+  for (const Case& c : {Case{1 << 14, (1 << 14) + 1}, Case{(1 << 28) + 1, 1},
+                        Case{1, (1 << 28) + 1}, Case{INT32_MAX, INT32_MAX}, Case{200000, 200000}}) {
     EXPECT_THROW(s.Resize(c.width, c.height), rtl::EOutOfMemory) << c.width << " x " << c.height;
     EXPECT_THROW(ui::TSurface::CheckSize(c.width, c.height), rtl::EOutOfMemory);
   }

@@ -131,12 +131,12 @@ bool TPaintRecorder::Opaque(const TRect& box) {
 
 void TPaintRecorder::FillSlow(const TRect& box, std::uint32_t pixel, TPenMode mode,
                               TBrushStyle style) {
-  VANTREL_ASSERT(Inside(box));
   if (style == bsClear || mode == pmNop) return;
-  if (style != bsSolid || mode != pmCopy || !Opaque(box)) {
+  if (!Recording() || style != bsSolid || mode != pmCopy || !Opaque(box)) {
     Finished().Fill(box, pixel, mode, style);
     return;
   }
+  VANTREL_ASSERT(Inside(box));
   Append(Paint{box, TPoint{}, pixel, Kind::kFill, nullptr});
 }
 
@@ -146,22 +146,22 @@ void TPaintRecorder::Plot(std::span<const TPoint> points, std::uint32_t pixel, T
 
 void TPaintRecorder::Copy(const TRect& box, const std::shared_ptr<const TSurface>& source, int dx,
                           int dy, bool keyed, std::uint32_t key) {
-  VANTREL_ASSERT(Inside(box));
-  if (source.get() == surface_ || !(keyed ? HasRoom() : Opaque(box))) {
+  if (!Recording() || source.get() == surface_ || !(keyed ? HasRoom() : Opaque(box))) {
     Finished().Copy(box, source, dx, dy, keyed, key);
     return;
   }
+  VANTREL_ASSERT(Inside(box));
   Keep(source);  // first: a paint never names what is not kept
   Append(Paint{box, TPoint{dx, dy}, key, keyed ? Kind::kCopyKeyed : Kind::kCopy, source.get()});
 }
 
 void TPaintRecorder::Dots(const TRect& box, TPoint corner,
                           const std::shared_ptr<const TPixelSet>& set, std::uint32_t pixel) {
-  VANTREL_ASSERT(Inside(box));
-  if (!HasRoom()) {
+  if (!Recording() || !HasRoom()) {
     Finished().Dots(box, corner, set, pixel);
     return;
   }
+  VANTREL_ASSERT(Inside(box));
   Keep(set);
   Append(Paint{box, corner, pixel, Kind::kDots, set.get()});
 }
@@ -188,9 +188,9 @@ void TPaintRecorder::Replay(Target& target, const TRect& box, int dx, int dy) co
   const bool whole = std::int64_t{box.Left} + dx == 0 && std::int64_t{box.Top} + dy == 0 &&
                      box.Width() == width_ && box.Height() == height_;
   for (const Paint& p : paints_) {
-    const TRect r = whole ? TRect{p.box.Left - dx, p.box.Top - dy, p.box.Right - dx,
-                                  p.box.Bottom - dy}
-                          : MovedInto(p.box, dx, dy, box);
+    const TRect r =
+        whole ? TRect{p.box.Left - dx, p.box.Top - dy, p.box.Right - dx, p.box.Bottom - dy}
+              : MovedInto(p.box, dx, dy, box);
     if (r.IsEmpty()) continue;
     switch (p.kind) {
       case Kind::kFill:
@@ -203,17 +203,17 @@ void TPaintRecorder::Replay(Target& target, const TRect& box, int dx, int dy) co
       case Kind::kCopyKeyed:
         // The source's offset from the target: (x, y) there takes (x + dx, y + dy) here, which
         // took the source's (x + dx + at.X, y + dy + at.Y). Both fit: the box lies in both.
-      {
-        const auto* source = static_cast<const TSurface*>(p.what);
-        const int sx = static_cast<int>(std::int64_t{dx} + p.at.X);
-        const int sy = static_cast<int>(std::int64_t{dy} + p.at.Y);
-        const bool keyed = p.kind == Kind::kCopyKeyed;
-        if constexpr (std::is_same_v<Target, TSurfaceRaster>)
-          target.CopyFrom(r, *source, sx, sy, keyed, p.pixel);  // nothing there keeps it
-        else
-          target.Copy(r, Shared(source), sx, sy, keyed, p.pixel);
-        break;
-      }
+        {
+          const auto* source = static_cast<const TSurface*>(p.what);
+          const int sx = static_cast<int>(std::int64_t{dx} + p.at.X);
+          const int sy = static_cast<int>(std::int64_t{dy} + p.at.Y);
+          const bool keyed = p.kind == Kind::kCopyKeyed;
+          if constexpr (std::is_same_v<Target, TSurfaceRaster>)
+            target.CopyFrom(r, *source, sx, sy, keyed, p.pixel);  // nothing there keeps it
+          else
+            target.Copy(r, Shared(source), sx, sy, keyed, p.pixel);
+          break;
+        }
       case Kind::kDots: {
         // The corner lies within a set's reach of the box, so it fits 32 bits.
         const auto* set = static_cast<const TPixelSet*>(p.what);
@@ -253,10 +253,11 @@ void TPaintRecorder::Drop() {
 }
 
 TRaster& TPaintRecorder::Finished() {
-  VANTREL_ASSERT(Recording());
-  TSurface* surface = surface_;
-  Finish();
-  finished_.SetSurface(surface);
+  if (Recording()) {
+    TSurface* surface = surface_;
+    Finish();
+    finished_.SetSurface(surface);
+  }
   return finished_;
 }
 

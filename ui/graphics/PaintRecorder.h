@@ -45,7 +45,7 @@ class TPaintRecorder final : public TRaster {
   int Height() const override { return height_; }
   void Fill(const TRect& box, std::uint32_t pixel, TPenMode mode, TBrushStyle style) override {
     // A bar or an edge, mostly: too small to cut the white, with room kept for it.
-    if (mode == pmCopy && style == bsSolid && paints_.size() < paints_.capacity() &&
+    if (mode == pmCopy && style == bsSolid && Recording() && paints_.size() < paints_.capacity() &&
         box.Width() * box.Height() < kSmallCut && !Whole(box)) {
       VANTREL_ASSERT(Inside(box));
       paints_.push_back(Paint{box, TPoint{}, pixel, Kind::kFill, nullptr});
@@ -86,8 +86,8 @@ class TPaintRecorder final : public TRaster {
     return box.Left <= 0 && box.Top <= 0 && box.Right >= width_ && box.Bottom >= height_;
   }
   bool Inside(const TRect& box) const {
-    return Recording() && !box.IsEmpty() && box.Left >= 0 && box.Top >= 0 &&
-           box.Right <= width_ && box.Bottom <= height_;
+    return Recording() && !box.IsEmpty() && box.Left >= 0 && box.Top >= 0 && box.Right <= width_ &&
+           box.Bottom <= height_;
   }
   void FillSlow(const TRect& box, std::uint32_t pixel, TPenMode mode, TBrushStyle style);
   // Keeps the owner of what a paint names, when it has one.
@@ -106,7 +106,8 @@ class TPaintRecorder final : public TRaster {
   bool HasRoom();
   // Records a paint, with room made.
   void Append(Paint&& paint);
-  // The picture finished, then the raster of its surface.
+  // The picture finished (when it was still recording), then the raster of its surface: a
+  // paint that arrives after the picture was finished, within the same drawing, lands there.
   TRaster& Finished();
 
   TSurface* surface_ = nullptr;
