@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "CanvasTestHelpers.h"
+#include "ui/graphics/FontEngine.h"
 
 namespace {
 
@@ -178,6 +182,56 @@ TEST_F(TextTest, FontColourIsResolvedWhenDrawn) {
   auto pixels = SetPixels(surface);
   ASSERT_FALSE(pixels.empty());
   for (auto p : pixels) EXPECT_EQ(surface.Pixel(p.X, p.Y), 0x808080u);
+}
+
+}  // namespace
+
+namespace {
+
+// Texts are UTF-8: each character draws and measures its own glyph, beyond U+00FF too, in a
+// face that has them (Liberation Sans, the default font's face). A byte that begins no sequence
+// is its Latin-1 character, and a character the face lacks draws the face's missing glyph.
+TEST(CanvasUtf8Text, EachCharacterDrawsAndMeasuresItsOwnGlyph) {
+  ui::TFont font;
+  ui::TFontFace& face = ui::TFontEngine::Face(font);
+  ASSERT_NE(face.File().find("LiberationSans"), std::string::npos) << face.File();
+  auto shot = [](std::string_view text) {
+    ui::TSurface s(80, 20, canvas_test::kWhite);
+    ui::TSurfaceCanvas canvas(s);
+    canvas.Brush().SetStyle(ui::bsClear);
+    canvas.TextOut(2, 2, text);
+    return std::make_pair(canvas_test::SetPixels(s), canvas.PenPos());
+  };
+  struct Case {
+    const char* text;
+    std::vector<char32_t> characters;
+  };
+  const Case cases[] = {{"\xC2\xB0"
+                         "C",
+                         {0xB0, 'C'}},
+                        {"\xC2\xB5s", {0xB5, 's'}},
+                        {"\xE2\x82\xAC", {0x20AC}},
+                        {"1\xE2\x82\xAC\xC2\xB0", {'1', 0x20AC, 0xB0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::int64_t width = 0;
+    for (char32_t ch : c.characters) width += face.Glyph(ch)->Advance;
+    ui::TSurface scratch(1, 1);
+    ui::TSurfaceCanvas measure(scratch);
+    EXPECT_EQ(measure.TextWidth(c.text), width);
+    const auto drawn = shot(c.text);
+    EXPECT_FALSE(drawn.first.empty());
+    EXPECT_EQ(drawn.second.X, 2 + width);
+  }
+  const ui::TGlyphRef euro = face.Glyph(0x20AC);
+  EXPECT_NE(euro->Advance, 0);
+  EXPECT_NE(shot("\xE2\x82\xAC").first, shot("\xC2\x80").first) << "U+20AC, not U+0080";
+  // The lone byte B0 is the character U+00B0, as the two bytes C2 B0 are.
+  EXPECT_EQ(shot("\xB0"), shot("\xC2\xB0"));
+  // Characters the face lacks all draw its missing glyph, which has pixels of its own.
+  const auto missing = shot("\xE4\xB8\x80");  // U+4E00
+  EXPECT_FALSE(missing.first.empty());
+  EXPECT_EQ(shot("\xF0\x9F\x98\x80"), missing) << "U+1F600";
 }
 
 }  // namespace
