@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "FailingMemory.h"
 #include "SurfaceAssert.h"
 #include "rtl/Exceptions.h"
 #include "ui/graphics/Bitmap.h"
@@ -324,6 +325,40 @@ TEST(Bitmap, BadDataLeavesTheBitmapAsItWas) {
   EXPECT_EQ(b.Width(), 3);
   EXPECT_EQ(b.Surface().Pixel(2, 2), Tone(2, 2));
   EXPECT_EQ(counter.changes, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Memory that cannot be had: SetSize of a bitmap with pixels and loading a BMP file raise
+// EOutOfMemory and keep the bitmap's size, pixels and loaded file; drawing on it then works.
+TEST(BitmapMemory, FailedAllocationsKeepThePictureAndDrawingGoesOn) {
+  ui::TBitmap b;
+  Fill(b, 4, 3);
+  const std::vector<std::uint8_t> file = b.SaveToData();
+  b.LoadFromData(file);
+  ui::TBitmap other;
+  Fill(other, 9, 9);
+  const std::vector<std::uint8_t> other_file = other.SaveToData();
+  Counter counter;
+  counter.Attach(b);
+  {
+    test_support::FailingPixelMemory memory;
+    EXPECT_THROW(b.SetSize(40, 30), rtl::EOutOfMemory);
+    EXPECT_THROW(b.LoadFromData(other_file), rtl::EOutOfMemory);  // the BMP reader's surface
+    EXPECT_GE(memory.refused, 2);
+  }
+  EXPECT_EQ(counter.changes, 0);
+  ASSERT_EQ(b.Width(), 4);
+  ASSERT_EQ(b.Height(), 3);
+  EXPECT_EQ(b.SaveToData(), file) << "still the file it loaded";
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(b.Surface().Pixel(x, y), Tone(x, y));
+  b.Canvas().SetPixels(1, 1, ui::clRed);
+  EXPECT_EQ(b.Surface().Pixel(1, 1), 0xFF0000u);
+  b.SetSize(40, 30);
+  EXPECT_EQ(b.Surface().Pixel(39, 29), kWhite);
 }
 
 }  // namespace
