@@ -1,7 +1,8 @@
 # Each layer is one folder with its headers beside its sources. Its headers are included as
 # "<prefix>/Name.h" (for example "ui/graphics/Canvas.h"), through an include root of the layer's
 # own in the build tree that holds only that prefix: a target sees the headers of its own layer
-# and of the layers it links, and the compiler refuses an include that runs back up.
+# and of the layers it links, and the compiler refuses an include that runs back up. With
+# NO_INSTALL (a library that only the project's own programs use) the headers are not installed.
 function(vantrel_layer_headers target folder prefix)
   set(root ${CMAKE_BINARY_DIR}/include/${target})
   get_filename_component(parent ${root}/${prefix} DIRECTORY)
@@ -9,7 +10,10 @@ function(vantrel_layer_headers target folder prefix)
   file(CREATE_LINK ${folder} ${root}/${prefix} SYMBOLIC)
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>
                                               $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-  cmake_parse_arguments(arg "" "" "PRIVATE_HEADERS" ${ARGN})
+  cmake_parse_arguments(arg "NO_INSTALL" "" "PRIVATE_HEADERS" ${ARGN})
+  if(arg_NO_INSTALL)
+    return()
+  endif()
   set(excludes)
   foreach(h IN LISTS arg_PRIVATE_HEADERS)
     list(APPEND excludes PATTERN ${h} EXCLUDE)

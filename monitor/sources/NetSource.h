@@ -1,0 +1,19 @@
+// TNetSource: bytes received and sent per second by each network interface, from
+// /proc/net/dev: channels "<interface> rx" and "<interface> tx" (see TRateSource).
+#pragma once
+
+#include <string_view>
+
+#include "monitor/sources/RateSource.h"
+
+namespace mon {
+
+class TNetSource : public TRateSource {
+ public:
+  explicit TNetSource(std::string_view root = kProcRoot);
+
+ protected:
+  void Scan(std::string_view text) override;
+};
+
+}  // namespace mon

@@ -1,0 +1,40 @@
+// TProcFile: reads one file below a root folder (normally /proc) whole, into a buffer it keeps
+// for the next reading. Kernel files report no size, so the buffer grows as the text does, up
+// to a limit that guards against a root pointing at something endless.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mon {
+
+class TProcFile {
+ public:
+  // The largest text read; longer files are refused.
+  static constexpr std::size_t kMaxSize = 16u << 20;
+
+  // `root` is a folder ("/proc" or a copy of its files); `name` is relative to it ("net/dev").
+  TProcFile(std::string_view root, std::string_view name);
+
+  // The path read, root and name joined.
+  const std::string& Path() const { return path_; }
+
+  // Reads the file anew. On success returns true and Text() holds its contents; otherwise
+  // returns false and Error() says why ("<path>: cannot open: No such file or directory").
+  // Only regular files are read: a FIFO or a device below the root is refused, never waited on.
+  bool Read();
+  std::string_view Text() const { return {buffer_.data(), size_}; }
+  const std::string& Error() const { return error_; }
+
+ private:
+  bool Fail(std::string_view what, int error_number);
+
+  std::string path_;
+  std::vector<char> buffer_;
+  std::size_t size_ = 0;
+  std::string error_;
+};
+
+}  // namespace mon
