@@ -92,13 +92,13 @@ TChildProcess::~TChildProcess() {
   Stop();
 }
 
-bool TChildProcess::HasExited() const {
+TChildProcess::TState TChildProcess::State() const {
   // WNOWAIT leaves the child a zombie: while it is not reaped its process id, and so its
   // group's, cannot be given to another process, and signals to the group are safe.
   siginfo_t info{};
   if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
-    return errno == ECHILD;
-  return info.si_pid == pid_;
+    return errno == EINTR ? TState::kRunning : TState::kGone;
+  return info.si_pid == pid_ ? TState::kExited : TState::kRunning;
 }
 
 void TChildProcess::Signal(int signal_number) const {
@@ -113,9 +113,19 @@ void TChildProcess::Stop() {
     output_ = -1;
   }
   if (reaped_ || pid_ < 0) return;
-  if (!HasExited()) {
+  TState state = State();
+  if (state == TState::kRunning) {
     Signal(SIGTERM);
-    for (int waited = 0; waited < kGraceMs && !HasExited(); waited += 2) SleepMs(2);
+    for (int waited = 0; waited < kGraceMs && state == TState::kRunning; waited += 2) {
+      SleepMs(2);
+      state = State();
+    }
+  }
+  if (state == TState::kGone) {
+    // Reaped by someone else (SIGCHLD ignored): its ids may be another's by now.
+    reaped_ = true;
+    ending_ = "ended";
+    return;
   }
   // Whatever of the group is left: the child if it would not end, and what it started.
   Signal(SIGKILL);

@@ -39,7 +39,9 @@ class TChildProcess {
   const std::string& Ending() const { return ending_; }
 
  private:
-  bool HasExited() const;
+  enum class TState { kRunning, kExited, kGone };
+  // Whether the child runs, has exited but is not reaped, or is no child of ours any more.
+  TState State() const;
   void Signal(int signal_number) const;
 
   pid_t pid_ = -1;

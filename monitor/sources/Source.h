@@ -62,7 +62,8 @@ class TSource {
   // Takes the samples available now and passes each to `sink`: a polled source takes one, a
   // stream source one for each complete line that has arrived. `now` is the time in
   // milliseconds on a steady clock of the caller's choice; rates are measured with it. Never
-  // blocks. Raises rtl::EOutOfMemory, with nothing changed, when memory runs out.
+  // blocks. Raises rtl::EOutOfMemory when memory runs out; the counters behind rates are then
+  // as they were.
   virtual void Take(std::uint64_t now, const TSampleSink& sink) = 0;
   // What went wrong in the latest Take ("<file>: line 3: ..."), empty when nothing did. A
   // problem in one line costs only that line's values.
