@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "rtl/Exceptions.h"
+#include "rtl/Strings.h"
 #include "ui/forms/Dialogs.h"
 
 namespace ui {
@@ -89,7 +90,30 @@ void TApplication::HandleException(TObject* /*sender*/) {
 void TApplication::ShowException(const std::exception& e) {
   std::string message = e.what();
   if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
+  // A handler that fails on every tick would open boxes faster than anyone closes them.
+  if (error_box_open_) {
+    ++errors_while_open_;
+    last_error_ = std::move(message);
+    return;
+  }
+  struct Open {
+    TApplication& application;
+    ~Open() {
+      application.error_box_open_ = false;
+      application.errors_while_open_ = 0;
+      application.last_error_.clear();
+    }
+  } open{*this};
+  error_box_open_ = true;
   ShowMessageBox(TMessageBox{message, title_, mtError, TMsgDlgButtons{mbOK}, 0});
+  while (errors_while_open_ > 0) {
+    const int count = std::exchange(errors_while_open_, 0);
+    const std::string last = std::exchange(last_error_, std::string());
+    const std::string summary =
+        count == 1 ? "1 more error came while the error box was open:"
+                   : rtl::IntToStr(count) + " more errors came while the error box was open; the last:";
+    ShowMessageBox(TMessageBox{summary + "\n\n" + last, title_, mtError, TMsgDlgButtons{mbOK}, 0});
+  }
 }
 
 TApplication& Application() {

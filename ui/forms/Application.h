@@ -14,22 +14,9 @@
 
 #include "ui/core/Component.h"
 #include "ui/forms/Form.h"
+#include "ui/forms/WindowSystem.h"
 
 namespace ui {
-
-class TApplication;
-
-// What Run needs from a window system. The class library knows none itself: the platform layer
-// (ui_platform) installs one with TApplication::SetWindowSystem.
-class TWindowSystem {
- public:
-  virtual ~TWindowSystem() = default;
-  // Shows `main_form` in a window and handles messages and timers on the calling thread until
-  // that window is closed or `application` is terminated.
-  virtual void RunMessageLoop(TApplication& application, TForm& main_form) = 0;
-  // Pixels of the form's surface changed outside a repaint (TWinControl::SurfaceChanged).
-  virtual void SurfaceChanged(TForm& form, const TRect& area) = 0;
-};
 
 class TApplication : public TComponent {
  public:
@@ -67,7 +54,9 @@ class TApplication : public TComponent {
   // where it was caught.
   void HandleException(TObject* sender);
   // A modal error box with the message, a "." added when its last character sorts after
-  // ".", and the title as caption.
+  // ".", and the title as caption. While that box is open the loop goes on, and further errors
+  // are counted instead of opening boxes over it; when it closes, one more box shows how many
+  // came and the message of the last.
   void ShowException(const std::exception& e);
 
   // Loads a new form from its description; installed by the streaming layer. Without one,
@@ -89,6 +78,9 @@ class TApplication : public TComponent {
   TForm* main_form_ = nullptr;
   std::vector<std::uint8_t> icon_;
   bool terminated_ = false;
+  bool error_box_open_ = false;
+  int errors_while_open_ = 0;
+  std::string last_error_;
 };
 
 // The process's application object.

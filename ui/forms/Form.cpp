@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "ui/forms/Application.h"
+#include "ui/forms/Screen.h"
+#include "ui/forms/WindowSystem.h"
 #include "ui/graphics/Canvas.h"
 
 namespace ui {
@@ -18,9 +20,32 @@ int MulDiv(int value, int m, int d) {
   return static_cast<int>(((p < 0) != (d < 0)) ? -q : q);
 }
 
+// Runs a form's event; what it raises goes to the application's exception handler.
+void RunEvent(TForm& form, const TNotifyEvent& event) {
+  if (!event) return;
+  try {
+    event(&form);
+  } catch (...) {
+    Application().HandleException(&form);
+  }
+}
+
 }  // namespace
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) {}
+TForm::~TForm() = default;
+
+void TForm::SetCaption(const std::string& value) {
+  if (value == caption_) return;
+  caption_ = value;
+  if (host_ != nullptr) host_->FormChanged();
+}
+
+void TForm::SetWindowState(TWindowState value) {
+  if (value == window_state_) return;
+  window_state_ = value;
+  if (host_ != nullptr) host_->FormChanged();
+}
 
 int TForm::ClientWidth() const {
   return std::max(0, Width() - kFrameWidth);
@@ -29,12 +54,32 @@ int TForm::ClientHeight() const {
   return std::max(0, Height() - kFrameHeight);
 }
 
+void TForm::SetBounds(int left, int top, int width, int height) {
+  const int client_width = ClientWidth(), client_height = ClientHeight();
+  const bool moved = left != Left() || top != Top() || width != Width() || height != Height();
+  TWinControl::SetBounds(left, top, width, height);
+  if (!moved) return;
+  if (host_ != nullptr) host_->FormChanged();
+  if ((client_width != ClientWidth() || client_height != ClientHeight()) &&
+      !ComponentState().Contains(csLoading))
+    DoResize();
+}
+
+void TForm::SetHost(TFormHost* host) {
+  host_ = host;
+  if (host_ != nullptr) DoResize();
+}
+
 void TForm::SurfaceChanged(const TRect& area) {
-  if (TWindowSystem* system = TApplication::WindowSystem()) system->SurfaceChanged(*this, area);
+  if (host_ != nullptr) host_->SurfaceChanged(area);
+}
+
+void TForm::SetCursorShape(TCursor cursor) {
+  if (host_ != nullptr) host_->SetCursorShape(cursor);
 }
 
 int TForm::ScreenPixelsPerInch() {
-  return TFont::kPixelsPerInch;
+  return Screen().PixelsPerInch();
 }
 
 int TForm::MeasureTextHeight() {
@@ -64,12 +109,11 @@ void TForm::ScaleControls(int m, int d) {
 }
 
 void TForm::DoCreate() {
-  if (!OnCreate) return;
-  try {
-    OnCreate(this);
-  } catch (...) {
-    Application().HandleException(this);
-  }
+  RunEvent(*this, OnCreate);
+}
+
+void TForm::DoResize() {
+  RunEvent(*this, OnResize);
 }
 
 }  // namespace ui

@@ -1,30 +1,57 @@
 // TForm: a top-level window's client area holding controls and components.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "ui/controls/Control.h"
+#include "ui/forms/Input.h"
 
 namespace ui {
 
+class TFormHost;
+
+enum class TWindowState : std::uint8_t { wsNormal, wsMinimized, wsMaximized };
+using enum TWindowState;
+
 class TForm : public TWinControl {
  public:
-  // The window frame, fixed: 4 pixels of border on each side and a 19-pixel caption bar. The
-  // client area is the outer size less these.
+  // The window frame as the form's metrics count it: 4 pixels of border on each side and a
+  // 19-pixel caption bar. The client area is the outer size less these, whatever frame a window
+  // manager actually draws.
   static constexpr int kFrameWidth = 8;
   static constexpr int kFrameHeight = 27;
 
   explicit TForm(TComponent* owner);
+  ~TForm() override;
   std::string_view ClassName() const override { return "TForm"; }
 
   const std::string& Caption() const { return caption_; }
-  void SetCaption(const std::string& value) { caption_ = value; }
+  // Compares, stores, and the window's title follows.
+  void SetCaption(const std::string& value);
+  // How the window is shown. Compares, stores, and the window follows; the window sets it
+  // when the user minimises, maximises or restores it.
+  TWindowState WindowState() const { return window_state_; }
+  void SetWindowState(TWindowState value);
 
   int ClientWidth() const override;
   int ClientHeight() const override;
-  // Passes the changed area on to the window showing the form (the application's window
-  // system), if there is one.
+  // Stores, and a window showing the form follows; a change of the client size after loading
+  // runs OnResize.
+  void SetBounds(int left, int top, int width, int height) override;
+
+  // The window showing the form; null while it is not shown. The window attaches itself (which
+  // runs OnResize once, the client size being new to it) and detaches before it goes.
+  TFormHost* Host() const { return host_; }
+  void SetHost(TFormHost* host);
+  // Passes the changed area on to the host.
   void SurfaceChanged(const TRect& area) override;
+  // Asks the host to show the pointer in this shape over the window.
+  void SetCursorShape(TCursor cursor);
+
+  // Input from the window, in client coordinates. The base class takes no action.
+  virtual void PointerInput(const TPointerMessage& /*message*/) {}
+  virtual void KeyInput(const TKeyMessage& /*message*/) {}
 
   // The screen resolution and the height of "0" in the form's font when it was designed.
   int PixelsPerInch() const { return pixels_per_inch_; }
@@ -32,7 +59,7 @@ class TForm : public TWinControl {
   int TextHeight() const { return text_height_; }
   void SetTextHeight(int value) { text_height_ = value; }
 
-  // The resolution of the screen the form is shown on (96 until a platform says otherwise).
+  // The resolution of the screen the form is shown on (Screen().PixelsPerInch()).
   static int ScreenPixelsPerInch();
   // The height of "0" in the form's font, as a canvas measures it.
   int MeasureTextHeight();
@@ -46,13 +73,18 @@ class TForm : public TWinControl {
   // Runs OnCreate. An exception it raises goes to the application's exception handler; the
   // form stays created.
   void DoCreate();
+  // Runs OnResize, the same way.
+  void DoResize();
 
   TNotifyEvent OnCreate;
+  TNotifyEvent OnResize;
 
  private:
   std::string caption_;
+  TWindowState window_state_ = wsNormal;
   int pixels_per_inch_ = 96;
   int text_height_ = 0;
+  TFormHost* host_ = nullptr;
 };
 
 }  // namespace ui

@@ -19,11 +19,16 @@ void CollectTimers(const TComponent& parent, std::vector<TTimer*>& out) {
 
 }  // namespace
 
-TTimerSchedule::TTimerSchedule(TComponent& root) : TComponent(nullptr), root_(&root) {
+TTimerSchedule::TTimerSchedule(TComponent& root, std::uint64_t units_per_millisecond)
+    : TComponent(nullptr), root_(&root), units_per_millisecond_(units_per_millisecond) {
   FreeNotification(&root);
 }
 
 TTimerSchedule::~TTimerSchedule() = default;
+
+std::uint64_t TTimerSchedule::Interval(const TTimer& timer) const {
+  return std::uint64_t{timer.Interval()} * units_per_millisecond_;
+}
 
 TTimerSchedule::TEntry* TTimerSchedule::Find(const TTimer* timer) {
   auto it = std::find_if(entries_.begin(), entries_.end(),
@@ -41,7 +46,7 @@ void TTimerSchedule::Refresh(std::uint64_t now) {
     if (known != nullptr && known->starts == timer->Starts()) {
       entries.push_back(*known);
     } else {
-      entries.push_back(TEntry{timer, timer->Starts(), now + timer->Interval()});
+      entries.push_back(TEntry{timer, timer->Starts(), now + Interval(*timer)});
       if (known == nullptr) FreeNotification(timer);
     }
   }
@@ -60,6 +65,13 @@ std::optional<std::uint64_t> TTimerSchedule::WaitTime(std::uint64_t now) const {
   return wait;
 }
 
+std::optional<std::uint64_t> TTimerSchedule::NextDue() const {
+  std::optional<std::uint64_t> due;
+  for (const TEntry& e : entries_)
+    if (!due || e.due < *due) due = e.due;
+  return due;
+}
+
 int TTimerSchedule::DeliverDue(std::uint64_t now) {
   Refresh(now);
   std::vector<TTimer*> due;
@@ -71,8 +83,9 @@ int TTimerSchedule::DeliverDue(std::uint64_t now) {
     TEntry* entry = Find(timer);
     if (entry == nullptr || !timer->Running() || timer->ComponentState().Contains(csDestroying))
       continue;
-    entry->due += timer->Interval();
-    if (entry->due <= now) entry->due = now + timer->Interval();
+    const std::uint64_t interval = Interval(*timer);
+    entry->due += interval;
+    if (entry->due <= now) entry->due += (now - entry->due) / interval * interval + interval;
     timer->Tick();
     ++ticks;
   }

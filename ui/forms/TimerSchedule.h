@@ -14,8 +14,9 @@ class TTimer;
 
 class TTimerSchedule : public TComponent {
  public:
-  // Times are milliseconds on a steady clock of the caller's choice.
-  explicit TTimerSchedule(TComponent& root);
+  // Times are on a steady clock of the caller's choice that counts `units_per_millisecond` in a
+  // millisecond (1: milliseconds; 1000000: nanoseconds).
+  explicit TTimerSchedule(TComponent& root, std::uint64_t units_per_millisecond = 1);
   ~TTimerSchedule() override;
   std::string_view ClassName() const override { return "TTimerSchedule"; }
 
@@ -23,13 +24,16 @@ class TTimerSchedule : public TComponent {
   // started anew since the last look (TTimer::Starts), is due one interval after `now`; one
   // that stopped is forgotten. Timers of components being destroyed do not run.
   void Refresh(std::uint64_t now);
-  // Milliseconds from `now` until the first timer is due (0 when one is), as of the last
-  // Refresh; nothing when no timer runs.
+  // The time from `now` until the first timer is due (0 when one is), as of the last Refresh;
+  // nothing when no timer runs.
   std::optional<std::uint64_t> WaitTime(std::uint64_t now) const;
+  // When the first timer is due, as of the last Refresh; nothing when no timer runs.
+  std::optional<std::uint64_t> NextDue() const;
   // Refreshes, then ticks every timer due at `now` once, in the tree's order; a timer that an
-  // earlier tick freed or stopped is skipped. A timer is due again one interval after its due
-  // time, or after `now` when it is later than that: late ticks are not made up for. Returns
-  // the number of ticks delivered.
+  // earlier tick freed or stopped is skipped. A timer keeps its beat: it is due again one
+  // interval after its due time, or at the first beat after `now` when that has passed, so
+  // late ticks are not made up for and a stall gives no burst. Returns the number of ticks
+  // delivered.
   int DeliverDue(std::uint64_t now);
 
  protected:
@@ -43,7 +47,10 @@ class TTimerSchedule : public TComponent {
   };
   TEntry* Find(const TTimer* timer);
 
-  TComponent* root_;             // null once freed
+  std::uint64_t Interval(const TTimer& timer) const;
+
+  TComponent* root_;  // null once freed
+  std::uint64_t units_per_millisecond_;
   std::vector<TEntry> entries_;  // in the tree's order
 };
 

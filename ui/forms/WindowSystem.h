@@ -1,0 +1,85 @@
+// The seam between the class library and a window system (SDL on a desktop, or the headless one
+// of tests and tools). A window system implements TWindowSystem and installs itself with
+// TApplication::SetWindowSystem; the window it makes for a form attaches itself to the form as
+// the form's TFormHost. Drawings travel one way: form -> host -> screen.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ui/controls/Control.h"
+#include "ui/forms/Input.h"
+#include "ui/graphics/Surface.h"
+#include "ui/graphics/Types.h"
+
+namespace ui {
+
+class TApplication;
+class TForm;
+
+// The window that shows a form, as the form sees it (TForm::SetHost).
+class TFormHost {
+ public:
+  virtual ~TFormHost() = default;
+  // Pixels of the form's surface in `area` changed outside a repaint; they are to be shown.
+  virtual void SurfaceChanged(const TRect& area) = 0;
+  // The program set the form's Caption, bounds or WindowState; the window follows them.
+  virtual void FormChanged() = 0;
+  // The pointer takes this shape while it is over the window.
+  virtual void SetCursorShape(TCursor cursor) = 0;
+};
+
+// Windows whose every pixel our canvas draws: a hint, a popup menu, a message box.
+enum class TOwnWindowKind { owHint, owMenu, owBox };
+using enum TOwnWindowKind;
+
+struct TOwnWindowSpec {
+  TOwnWindowKind kind = owHint;
+  TRect bounds;         // the client area on the screen
+  std::string caption;  // owBox: the title of its frame
+};
+
+// What a window of our own drawing reports. Hints and menus have no frame; a box is a framed,
+// modal window whose input comes here instead of to the main form.
+class TOwnWindowClient {
+ public:
+  virtual ~TOwnWindowClient() = default;
+  // The pointer acted in the window (client coordinates).
+  virtual void OwnWindowPointer(const TPointerMessage& /*message*/) {}
+  // A key, while the window has the keyboard (boxes; menus get the main window's keys).
+  virtual void OwnWindowKey(const TKeyMessage& /*message*/) {}
+  // The user asked the window's frame to close it (boxes).
+  virtual void OwnWindowCloseRequest() {}
+};
+
+// A window of our own drawing, open while this object lives.
+class TOwnWindow {
+ public:
+  virtual ~TOwnWindow() = default;
+  // The window's pixels, of its client size; draw here, then Present.
+  virtual TSurface& Surface() = 0;
+  // Puts `area` of the surface on the screen.
+  virtual void Present(const TRect& area) = 0;
+};
+
+class TWindowSystem {
+ public:
+  virtual ~TWindowSystem() = default;
+  // Shows `main_form` in a window and handles messages, timers and watched descriptors on the
+  // calling thread until that window is closed or `application` is terminated.
+  virtual void RunMessageLoop(TApplication& application, TForm& main_form) = 0;
+  // Handles messages (and, while RunMessageLoop runs, timers) until `done` returns true, for a
+  // modal window; returns false when the loop ended first (main window closed, terminated).
+  virtual bool RunUntil(const std::function<bool()>& done) = 0;
+  // Opens a window of our own drawing at `spec.bounds`, shown at once, reporting to `client`.
+  virtual std::unique_ptr<TOwnWindow> OpenWindow(const TOwnWindowSpec& spec,
+                                                 TOwnWindowClient& client) = 0;
+  // Calls `ready` on the loop's thread whenever `fd` can be read or was closed, until Unwatch;
+  // `ready` is to read what is there, or it is called again at once.
+  virtual void Watch(int fd, std::function<void()> ready) = 0;
+  // Stops watching `fd`; nothing happens when it is not watched.
+  virtual void Unwatch(int fd) = 0;
+};
+
+}  // namespace ui
