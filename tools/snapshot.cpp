@@ -1,17 +1,23 @@
 // Renders the demonstration's form after a number of timer ticks into a PNG file, as the window
-// would show it (client area only):
+// shows it (client area only):
 //   snapshot out.png [ticks] [scale]
-// The form is loaded from the description the program carries, fed `ticks` ticks (default
-// 100), then repainted whole; `scale` (default 1) enlarges each pixel for a closer look.
+// The program runs on the headless window system: the form is loaded from the description the
+// program carries and shown, its timer ticks `ticks` times (default 100) on the virtual clock,
+// and what the window then shows is written; `scale` (default 1) enlarges each pixel for a
+// closer look.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
 
 #include "MainForm.h"
+#include "MainFormRegistration.h"
+#include "ui/forms/Application.h"
 #include "ui/forms/Timer.h"
 #include "ui/graphics/Png.h"
 #include "ui/graphics/Surface.h"
+#include "ui/headless/HeadlessSystem.h"
 
 namespace {
 
@@ -42,10 +48,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    auto form = CreateForm1();
-    for (int i = 0; i < ticks; ++i) form->Timer1->Tick();
-    form->PaintArea(ui::TRect{0, 0, form->ClientWidth(), form->ClientHeight()});
-    const ui::TSurface& shown = form->Surface();
+    ui::THeadlessSystem system;
+    RegisterDemoClasses();
+    TForm1* form = nullptr;
+    ui::Application().CreateForm(form);
+    // Just after the last tick, once the window shows it.
+    system.At(static_cast<std::uint64_t>(ticks) * form->Timer1->Interval() *
+                      ui::THeadlessSystem::kMillisecond +
+                  1,
+              [] { ui::Application().Terminate(); });
+    ui::Application().Run();
+    const ui::TSurface& shown = system.MainWindow().pixels;
     ui::SavePng(scale == 1 ? shown : Enlarged(shown, scale), argv[1]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "snapshot: %s\n", e.what());

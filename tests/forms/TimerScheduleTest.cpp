@@ -42,12 +42,30 @@ TEST_F(TimerScheduleTest, TicksOneIntervalAfterBeingSeenAndEveryIntervalAfter) {
   EXPECT_EQ(log.size(), 2u);
 }
 
-TEST_F(TimerScheduleTest, ALateLoopGetsOneTickNotTheMissedOnes) {
+// Late by many intervals (a stall), the loop gets one tick, and the next falls on the beat.
+TEST_F(TimerScheduleTest, ALateLoopGetsOneTickThenTheBeatGoesOn) {
   AddTimer("a", 100);
   schedule.Refresh(0);
   EXPECT_EQ(schedule.DeliverDue(1050), 1);
-  EXPECT_EQ(schedule.WaitTime(1050), 100u);
-  EXPECT_EQ(schedule.WaitTime(1150), 0u);
+  EXPECT_EQ(schedule.WaitTime(1050), 50u);
+  EXPECT_EQ(schedule.NextDue(), 1100u);
+  EXPECT_EQ(schedule.DeliverDue(1099), 0);
+  EXPECT_EQ(schedule.DeliverDue(1100), 1);
+  // Due exactly on a later beat: that beat is the one delivered.
+  EXPECT_EQ(schedule.DeliverDue(1400), 1);
+  EXPECT_EQ(schedule.NextDue(), 1500u);
+  EXPECT_EQ(log.size(), 3u);
+}
+
+TEST_F(TimerScheduleTest, AFinerClockCountsIntervalsInItsOwnUnits) {
+  constexpr std::uint64_t kNanoseconds = 1'000'000;
+  ui::TTimerSchedule fine(root, kNanoseconds);
+  AddTimer("a", 10);
+  fine.Refresh(5);
+  EXPECT_EQ(fine.NextDue(), 10 * kNanoseconds + 5);
+  EXPECT_EQ(fine.DeliverDue(10 * kNanoseconds + 4), 0);
+  EXPECT_EQ(fine.DeliverDue(10 * kNanoseconds + 5), 1);
+  EXPECT_EQ(fine.NextDue(), 20 * kNanoseconds + 5);
 }
 
 TEST_F(TimerScheduleTest, OnlyRunningTimersAreScheduledInTheTreesOrder) {

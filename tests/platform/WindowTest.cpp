@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -288,7 +289,7 @@ TEST_F(PlainWindowTest, ErrorInATimerHandlerShowsTheErrorBoxAndTheTimerGoesOn) {
   EXPECT_EQ(boxes[0].type, ui::mtError);
 }
 
-TEST_F(PlainWindowTest, ErrorBoxIsAWindowOfTheDisplayTitledWithTheApplicationsTitle) {
+TEST_F(PlainWindowTest, ErrorBoxIsAWindowOfTheDisplayAndTheLoopGoesOnWhileItIsOpen) {
   // A display of its own brings the window system's own box back (the fixture records them).
   display.reset();
   display = std::make_unique<ui::TDisplay>();
@@ -297,10 +298,12 @@ TEST_F(PlainWindowTest, ErrorBoxIsAWindowOfTheDisplayTitledWithTheApplicationsTi
   auto* form = CreatePlainForm<ui::TForm>();
   auto* timer = new ui::TTimer(form);
   timer->SetInterval(15);
-  int ticks = 0;
+  int ticks = 0, ticks_while_open = 0;
+  std::atomic<bool> pressed = false;
   timer->SetOnTimer([&](ui::TObject*) {
     if (++ticks == 1) throw rtl::EInvalidOperation("Shown in a box");
-    ui::Application().Terminate();
+    if (!pressed) ++ticks_while_open;
+    if (pressed) ui::Application().Terminate();
   });
 
   // The box waits for its user; another connection plays that part and closes it.
@@ -312,18 +315,22 @@ TEST_F(PlainWindowTest, ErrorBoxIsAWindowOfTheDisplayTitledWithTheApplicationsTi
       const XWindow box = FindWindow(user, title);
       if (box.window != 0 && box.Viewable()) {
         seen = true;
-        // Return presses the box's button.
+        // Let the loop run a while with the box open, then Return presses its button.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        pressed = true;
         box.PressReturn();
         return;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    pressed = true;
   });
   RunSteps([](int) { return true; });
   closer.join();
   XCloseDisplay(user);
   EXPECT_TRUE(seen);
-  EXPECT_GE(ticks, 2);
+  // The timer went on ticking while the box waited.
+  EXPECT_GE(ticks_while_open, 4);
 }
 
 TEST(ApplicationRunTest, WithoutAWindowSystemRunRaisesAndKeepsTheForm) {

@@ -110,8 +110,9 @@ void TApplication::ShowException(const std::exception& e) {
     const int count = std::exchange(errors_while_open_, 0);
     const std::string last = std::exchange(last_error_, std::string());
     const std::string summary =
-        count == 1 ? "1 more error came while the error box was open:"
-                   : rtl::IntToStr(count) + " more errors came while the error box was open; the last:";
+        count == 1
+            ? "1 more error came while the error box was open:"
+            : rtl::IntToStr(count) + " more errors came while the error box was open; the last:";
     ShowMessageBox(TMessageBox{summary + "\n\n" + last, title_, mtError, TMsgDlgButtons{mbOK}, 0});
   }
 }

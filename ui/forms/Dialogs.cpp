@@ -49,6 +49,8 @@ int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons
   return ShowMessageBox(TMessageBox{text, "", type, buttons, help_context});
 }
 
-int ShowMessageBox(const TMessageBox& box) { return Hook()(box); }
+int ShowMessageBox(const TMessageBox& box) {
+  return Hook()(box);
+}
 
 }  // namespace ui

@@ -45,8 +45,7 @@ using TMessageBoxHook = std::function<int(const TMessageBox&)>;
 // and answers mrOk.
 TMessageBoxHook SetMessageBoxHook(TMessageBoxHook hook);
 
-int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
-               int help_context);
+int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int help_context);
 // A box with a caption of its own (the application's title for error reports).
 int ShowMessageBox(const TMessageBox& box);
 

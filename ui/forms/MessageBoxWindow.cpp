@@ -27,9 +27,9 @@ struct TButtonInfo {
 
 // In the order a box shows them.
 constexpr TButtonInfo kButtonInfo[] = {
-    {mbYes, "&Yes", mrYes},         {mbNo, "&No", mrNo},         {mbOK, "OK", mrOk},
-    {mbCancel, "Cancel", mrCancel}, {mbAbort, "&Abort", mrAbort}, {mbRetry, "&Retry", mrRetry},
-    {mbIgnore, "&Ignore", mrIgnore}, {mbAll, "&All", mrAll},      {mbHelp, "&Help", mrNone}};
+    {mbYes, "&Yes", mrYes},          {mbNo, "&No", mrNo},          {mbOK, "OK", mrOk},
+    {mbCancel, "Cancel", mrCancel},  {mbAbort, "&Abort", mrAbort}, {mbRetry, "&Retry", mrRetry},
+    {mbIgnore, "&Ignore", mrIgnore}, {mbAll, "&All", mrAll},       {mbHelp, "&Help", mrNone}};
 
 const TButtonInfo& Info(TMsgDlgBtn kind) {
   for (const TButtonInfo& info : kButtonInfo)

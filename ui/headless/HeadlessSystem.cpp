@@ -155,8 +155,8 @@ THeadlessSystem::THeadlessSystem(const TOptions& options) : loop_(*this) {
   if (TApplication::WindowSystem() != nullptr)
     throw rtl::EInvalidOperation("A window system is already installed");
   Screen().SetMetrics(options.screen_width, options.screen_height, options.pixels_per_inch);
-  previous_hook_ =
-      SetMessageBoxHook([this](const TMessageBox& box) { return TMessageBoxWindow::Show(*this, box); });
+  previous_hook_ = SetMessageBoxHook(
+      [this](const TMessageBox& box) { return TMessageBoxWindow::Show(*this, box); });
   TApplication::SetWindowSystem(this);
 }
 
@@ -187,7 +187,8 @@ bool THeadlessSystem::RunUntil(const std::function<bool()>& done) {
 
 std::unique_ptr<TOwnWindow> THeadlessSystem::OpenWindow(const TOwnWindowSpec& spec,
                                                         TOwnWindowClient& client) {
-  windows_.push_back(TOpened{spec.kind, spec.caption, spec.bounds, now_, std::nullopt, TSurface(), 0});
+  windows_.push_back(
+      TOpened{spec.kind, spec.caption, spec.bounds, now_, std::nullopt, TSurface(), 0});
   return std::make_unique<TOwn>(*this, windows_.size() - 1, client, spec.bounds);
 }
 

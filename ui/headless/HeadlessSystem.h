@@ -63,11 +63,11 @@ class THeadlessSystem : public TWindowSystem, private TLoopBackend {
 
   // The main window, as the program left it.
   struct TMainWindow {
-    bool open = false;      // shown and not yet closed
+    bool open = false;  // shown and not yet closed
     std::string title;
-    TRect client;           // on the screen
+    TRect client;  // on the screen
     TWindowState state = wsNormal;
-    TSurface pixels;        // what it shows, as of the last present
+    TSurface pixels;  // what it shows, as of the last present
   };
   const TMainWindow& MainWindow() const { return main_; }
   // One update of the main window: the time and the areas put on the screen together.

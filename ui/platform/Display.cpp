@@ -1,19 +1,30 @@
 #include "ui/platform/Display.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <poll.h>
+#include <wayland-client.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "FormWindow.h"
+#include "OwnWindow.h"
+#include "SdlInput.h"
+#include "X11.h"
 #include "rtl/Exceptions.h"
 #include "ui/forms/Application.h"
 #include "ui/forms/Dialogs.h"
 #include "ui/forms/Form.h"
-#include "ui/forms/TimerSchedule.h"
+#include "ui/forms/MessageBoxWindow.h"
+#include "ui/forms/MessageLoop.h"
+#include "ui/forms/Screen.h"
 
 namespace ui {
 namespace {
@@ -41,37 +52,35 @@ std::string DesktopDrivers() {
   return drivers;
 }
 
-Uint32 BoxFlags(TMsgDlgType type) {
-  switch (type) {
-    case mtError:
-      return SDL_MESSAGEBOX_ERROR;
-    case mtWarning:
-      return SDL_MESSAGEBOX_WARNING;
-    case mtInformation:
-    case mtConfirmation:
-    case mtCustom:
-      break;
+// The descriptor of the display connection under `window`, when the driver has one we know.
+struct TConnection {
+  int fd = -1;
+  ::Display* x11 = nullptr;
+  wl_display* wayland = nullptr;
+};
+
+TConnection ConnectionOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  TConnection c;
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info)) return c;
+  if (info.subsystem == SDL_SYSWM_X11) {
+    c.x11 = info.info.x11.display;
+    c.fd = ConnectionNumber(c.x11);
+  } else if (info.subsystem == SDL_SYSWM_WAYLAND) {
+    c.wayland = info.info.wl.display;
+    c.fd = wl_display_get_fd(c.wayland);
   }
-  return SDL_MESSAGEBOX_INFORMATION;
-}
-
-// SDL wakes its own wait with an event sent to the window over a second connection; the server
-// may take that request after the window is gone, and Xlib's default handler ends the process
-// for the BadWindow it answers. A window that no longer exists is not worth dying for: such
-// errors are passed over, every other goes to the handler that was there before.
-XErrorHandler previous_x_handler = nullptr;
-
-int PassOverGoneWindows(::Display* display, XErrorEvent* error) {
-  if (error->error_code == BadWindow) return 0;
-  return previous_x_handler != nullptr ? previous_x_handler(display, error) : 0;
+  return c;
 }
 
 }  // namespace
 
-class TDisplay::TSystem : public TWindowSystem {
+class TDisplay::TSystem : public TWindowSystem, private TLoopBackend {
  public:
-  TSystem() {
-    if (display_open) throw rtl::EInvalidOperation("A display is already open");
+  TSystem() : loop_(*this) {
+    if (display_open || TApplication::WindowSystem() != nullptr)
+      throw rtl::EInvalidOperation("A display is already open");
     if (!IsSet("SDL_VIDEODRIVER")) {
       const std::string drivers = DesktopDrivers();
       if (drivers.empty())
@@ -79,20 +88,40 @@ class TDisplay::TSystem : public TWindowSystem {
             "Cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set");
       SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
-    // The window surface goes straight to the window system (shared memory on X11) instead of
-    // through an OpenGL texture: for a small window updated in small parts that is far cheaper,
-    // above all where OpenGL is rendered in software.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // Installed before SDL opens its connections: SDL puts back the handler it found when it
-    // closes them, which is when a late error is read.
-    previous_x_handler = XSetErrorHandler(PassOverGoneWindows);
+    // Closing a box must not end the program; closing the main window does, by the loop.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    x11::InstallErrorHandlers();
     // SDL turns SIGINT and SIGTERM into a quit event, which the loop takes as closing the
     // window: the program then ends as it does when the window is closed.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      XSetErrorHandler(previous_x_handler);
+      x11::RemoveErrorHandlers();
       throw rtl::EOutOfResources(OpenFailure());
     }
     display_open = true;
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (driver == "x11") {
+      // The window surface goes straight to the X server (shared memory) instead of through an
+      // OpenGL texture, which without a GPU is rendered in software at many times the cost.
+      // Elsewhere (Wayland) SDL has no other way to a window surface than a texture.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      // SDL set handlers of its own while it opened its connections.
+      x11::RemoveErrorHandlers();
+      x11::InstallErrorHandlers();
+      // A window destroyed by another client is known by its DestroyNotify.
+      SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+      const auto screen = x11::ReadScreenOf(nullptr);
+      if (screen) {
+        Screen().SetMetrics(screen->width, screen->height, screen->pixels_per_inch);
+        window_manager_ = screen->window_manager;
+      }
+    } else {
+      SDL_Rect bounds{};
+      float dpi = 0;
+      SDL_GetDisplayBounds(0, &bounds);
+      if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) != 0) dpi = 0;
+      Screen().SetMetrics(bounds.w, bounds.h, static_cast<int>(dpi + 0.5f));
+      window_manager_ = true;  // a compositor places windows
+    }
     previous_hook_ = SetMessageBoxHook([this](const TMessageBox& box) { return ShowBox(box); });
     TApplication::SetWindowSystem(this);
   }
@@ -100,9 +129,11 @@ class TDisplay::TSystem : public TWindowSystem {
   ~TSystem() override {
     TApplication::SetWindowSystem(nullptr);
     SetMessageBoxHook(previous_hook_);
+    FreeCursorShapes();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
-    XSetErrorHandler(previous_x_handler);
+    x11::RemoveErrorHandlers();
+    Screen().SetMetrics(0, 0, 0);
     display_open = false;
   }
 
@@ -112,87 +143,196 @@ class TDisplay::TSystem : public TWindowSystem {
     // Runs last, once the window is gone: events left for it (and the quit that ended the
     // loop) are not meant for a later loop.
     struct Done {
-      TFormWindow*& window;
+      TSystem& system;
       ~Done() {
-        window = nullptr;
+        system.window_ = nullptr;
+        system.connection_ = TConnection{};
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        x11::ForgetGone();
       }
-    } done{window_};
-    TFormWindow window(main_form, application.Icon());
-    TTimerSchedule timers(application);
+    } done{*this};
+    TFormWindow window(main_form, application.Icon(), window_manager_, loop_);
     window_ = &window;
-    auto over = [&] { return application.Terminated() || window.Closed(); };
-    while (!over()) {
-      Guarded(application, [&] { window.Present(); });
-      timers.Refresh(SDL_GetTicks64());
-      SDL_Event event;
-      bool got = Wait(timers.WaitTime(SDL_GetTicks64()), event);
-      while (got && !over()) {
-        Guarded(application, [&] { Dispatch(event, window); });
-        got = SDL_PollEvent(&event) != 0;
-      }
-      if (over()) break;
-      timers.DeliverDue(SDL_GetTicks64());
-    }
+    connection_ = ConnectionOf(window.Window());
+    loop_.Run(application);
   }
 
-  void SurfaceChanged(TForm& form, const TRect& area) override {
-    if (window_ != nullptr && window_->Form() == &form) window_->SurfaceChanged(area);
+  bool RunUntil(const std::function<bool()>& done) override { return loop_.RunUntil(done); }
+
+  std::unique_ptr<TOwnWindow> OpenWindow(const TOwnWindowSpec& spec,
+                                         TOwnWindowClient& client) override {
+    auto window = std::make_unique<TOpenWindow>(*this, spec, client,
+                                                window_ != nullptr ? window_->Window() : nullptr);
+    if (connection_.fd < 0) connection_ = ConnectionOf(window->Window());
+    return window;
   }
+
+  void Watch(int fd, std::function<void()> ready) override { loop_.Watch(fd, std::move(ready)); }
+  void Unwatch(int fd) override { loop_.Unwatch(fd); }
 
  private:
-  // An exception that leaves the handling of an event goes to the application's error box;
-  // the loop goes on.
-  template <class F>
-  static void Guarded(TApplication& application, F&& handle) {
-    try {
-      handle();
-    } catch (...) {
-      application.HandleException(nullptr);
+  // An own window that the system knows while it is open, for its events.
+  class TOpenWindow : public TSdlOwnWindow {
+   public:
+    TOpenWindow(TSystem& system, const TOwnWindowSpec& spec, TOwnWindowClient& client,
+                SDL_Window* parent)
+        : TSdlOwnWindow(spec, client, parent), system_(system) {
+      system_.own_.push_back(this);
+    }
+    ~TOpenWindow() override {
+      std::erase(system_.own_, this);
+      if (system_.own_.empty() && system_.window_ == nullptr) system_.connection_ = TConnection{};
+    }
+
+   private:
+    TSystem& system_;
+  };
+
+  std::uint64_t Now() override {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+  }
+
+  void Present() override {
+    if (window_ != nullptr) window_->Present();
+  }
+
+  void Wait(std::optional<std::uint64_t> deadline, std::span<const int> fds,
+            std::vector<bool>& ready) override {
+    SDL_PumpEvents();
+    const bool pending = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+    std::optional<std::uint64_t> wait;
+    if (pending) {
+      wait = 0;
+    } else if (deadline) {
+      const std::uint64_t now = Now();
+      wait = *deadline > now ? *deadline - now : 0;
+    }
+    if (connection_.fd >= 0) {
+      WaitOnConnection(wait, fds, ready);
+    } else {
+      WaitOnSdl(wait, fds, ready);
+    }
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (!loop_.Over() &&
+           SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+      TMessageLoop::Guarded([&] { Dispatch(event); });
+    if (window_ != nullptr) window_->CheckGone();
+  }
+
+  // Waits on the display connection's descriptor and `fds` together, to the nanosecond.
+  void WaitOnConnection(std::optional<std::uint64_t> wait, std::span<const int> fds,
+                        std::vector<bool>& ready) {
+    // What was asked of the server goes out first, and events already read wait for no one.
+    if (connection_.x11 != nullptr) {
+      XFlush(connection_.x11);
+      if (XEventsQueued(connection_.x11, QueuedAlready) > 0) wait = 0;
+    }
+    if (connection_.wayland != nullptr) wl_display_flush(connection_.wayland);
+    polled_.assign(1, pollfd{connection_.fd, POLLIN, 0});
+    for (int fd : fds) polled_.push_back(pollfd{fd, POLLIN, 0});
+    timespec ts{};
+    if (wait) {
+      ts.tv_sec = static_cast<time_t>(*wait / 1'000'000'000);
+      ts.tv_nsec = static_cast<long>(*wait % 1'000'000'000);
+    }
+    // A signal (SIGINT) ends the wait; SDL's pump then makes a quit event of it.
+    if (ppoll(polled_.data(), polled_.size(), wait ? &ts : nullptr, nullptr) <= 0) return;
+    for (std::size_t i = 0; i < fds.size(); ++i)
+      ready[i] = (polled_[i + 1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+  }
+
+  // Where the driver's connection is not known: SDL's own wait, to the millisecond; watched
+  // descriptors are then looked at every millisecond while it waits.
+  void WaitOnSdl(std::optional<std::uint64_t> wait, std::span<const int> fds,
+                 std::vector<bool>& ready) {
+    constexpr std::uint64_t kMillisecond = 1'000'000;
+    const std::uint64_t until = wait ? Now() + *wait : std::numeric_limits<std::uint64_t>::max();
+    polled_.clear();
+    for (int fd : fds) polled_.push_back(pollfd{fd, POLLIN, 0});
+    while (true) {
+      const std::uint64_t now = Now();
+      const std::uint64_t left = until > now ? until - now : 0;
+      std::uint64_t ms = (left + kMillisecond - 1) / kMillisecond;
+      if (!fds.empty()) ms = std::min<std::uint64_t>(ms, 1);
+      if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<std::uint64_t>(
+                                            ms, std::numeric_limits<int>::max()))) == 1)
+        break;
+      if (!fds.empty() && poll(polled_.data(), polled_.size(), 0) > 0) {
+        for (std::size_t i = 0; i < fds.size(); ++i)
+          ready[i] = (polled_[i].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+        break;
+      }
+      if (Now() >= until) break;
     }
   }
 
-  static bool Wait(std::optional<std::uint64_t> wait, SDL_Event& event) {
-    if (!wait) return SDL_WaitEvent(&event) != 0;
-    constexpr std::uint64_t kLongest = std::numeric_limits<int>::max();
-    return SDL_WaitEventTimeout(&event, static_cast<int>(std::min(*wait, kLongest))) != 0;
+  TOpenWindow* OwnWindow(std::uint32_t id) const {
+    for (TOpenWindow* w : own_)
+      if (w->Id() == id) return w;
+    return nullptr;
+  }
+  TOpenWindow* OpenBox() const {
+    for (auto it = own_.rbegin(); it != own_.rend(); ++it)
+      if ((*it)->Kind() == owBox) return *it;
+    return nullptr;
   }
 
-  static void Dispatch(const SDL_Event& event, TFormWindow& window) {
+  void Dispatch(const SDL_Event& event) {
     if (event.type == SDL_QUIT) {
-      window.Close();
+      loop_.Close();
       return;
     }
-    if (event.type != SDL_WINDOWEVENT || event.window.windowID != window.Id()) return;
-    switch (event.window.event) {
-      case SDL_WINDOWEVENT_CLOSE:
-        window.Close();
-        break;
-      case SDL_WINDOWEVENT_SIZE_CHANGED:
-        window.Resized(event.window.data1, event.window.data2);
-        break;
-      case SDL_WINDOWEVENT_MOVED:
-        window.Moved(event.window.data1, event.window.data2);
-        break;
-      case SDL_WINDOWEVENT_EXPOSED:
-        window.Exposed();
-        break;
-      default:
-        break;
+    if (event.type == SDL_SYSWMEVENT) {
+      if (window_ != nullptr) window_->WindowEvent(event);
+      return;
+    }
+    const std::uint32_t id = InputWindow(event);
+    const bool main = window_ != nullptr && id == window_->Id();
+    if (event.type == SDL_WINDOWEVENT) {
+      if (main) window_->WindowEvent(event);
+      if (TOpenWindow* own = OwnWindow(id)) {
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) own->Client().OwnWindowCloseRequest();
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) own->Exposed();
+      }
+      if (event.window.event != SDL_WINDOWEVENT_LEAVE) return;
+    }
+    TOpenWindow* box = OpenBox();
+    if (auto pointer = PointerMessage(event)) {
+      if (TOpenWindow* own = OwnWindow(id))
+        own->Client().OwnWindowPointer(*pointer);
+      else if (main && box == nullptr && window_->Form() != nullptr)
+        window_->Form()->PointerInput(*pointer);
+      return;
+    }
+    if (auto key = KeyMessage(event)) {
+      // A box is modal: the keyboard is its own, wherever the focus is.
+      if (box != nullptr)
+        box->Client().OwnWindowKey(*key);
+      else if (TOpenWindow* own = OwnWindow(id))
+        own->Client().OwnWindowKey(*key);
+      else if (main && window_->Form() != nullptr)
+        window_->Form()->KeyInput(*key);
     }
   }
 
   int ShowBox(const TMessageBox& box) {
-    SDL_Window* parent = window_ != nullptr ? window_->Window() : nullptr;
-    const std::string caption = MessageBoxCaption(box);
-    if (SDL_ShowSimpleMessageBox(BoxFlags(box.type), caption.c_str(), box.text.c_str(), parent) !=
-        0)
+    try {
+      return TMessageBoxWindow::Show(*this, box);
+    } catch (const rtl::EOutOfResources&) {
       return previous_hook_(box);  // no box on this display: the previous way (standard error)
-    return mrOk;
+    }
   }
 
+  TMessageLoop loop_;
   TMessageBoxHook previous_hook_;
   TFormWindow* window_ = nullptr;
+  std::vector<TOpenWindow*> own_;
+  TConnection connection_;
+  std::vector<pollfd> polled_;
+  bool window_manager_ = false;
 };
 
 TDisplay::TDisplay() : system_(std::make_unique<TSystem>()) {}

@@ -1,11 +1,11 @@
 // TDisplay: the window system, on SDL2. While a TDisplay lives, TApplication::Run shows the main
-// form in a window of the desktop and runs the message loop, and message boxes (MessageDlg, the
-// application's error box) are the window system's own.
+// form in a window of the desktop and runs the message loop (TMessageLoop), message boxes are
+// drawn by our canvas in windows of the desktop, and Screen() tells the display's size and
+// resolution.
 //
-// The message loop runs on the thread that called Run. Each round it repaints what the form
-// has marked and shows what changed (one update of the window), waits for the window's events
-// no longer than until the next timer is due, handles them (a resize resizes the form, an
-// expose repaints it, closing ends the loop), then delivers the due timer ticks.
+// The loop waits on the display connection itself, with a deadline to the nanosecond (on X11
+// and Wayland; elsewhere on SDL's wait, to the millisecond), together with the descriptors the
+// program watches.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,7 @@ class TDisplay {
  public:
   // Opens the display (SDL's video subsystem) and installs the window system. Raises
   // rtl::EOutOfResources, naming the reason, when there is no display to open, and
-  // rtl::EInvalidOperation while another TDisplay lives.
+  // rtl::EInvalidOperation while another window system is installed.
   TDisplay();
   // Puts back the message box hook found and leaves the application without a window system.
   ~TDisplay();

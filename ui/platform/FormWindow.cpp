@@ -1,12 +1,17 @@
 #include "FormWindow.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <string>
 
+#include "SdlInput.h"
+#include "SdlPixels.h"
+#include "X11.h"
 #include "rtl/Exceptions.h"
-#include "ui/forms/Form.h"
+#include "ui/forms/MessageLoop.h"
+#include "ui/forms/Screen.h"
 #include "ui/graphics/Color.h"
 #include "ui/graphics/Icon.h"
 
@@ -27,17 +32,6 @@ int Clamped(std::int64_t value, int low, int high) {
   return static_cast<int>(std::clamp<std::int64_t>(value, low, high));
 }
 
-// More separate areas than this are shown as the one rectangle around them.
-constexpr std::size_t kMaxDirty = 8;
-
-bool Touch(const TRect& a, const TRect& b) {
-  return a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom && b.Top <= a.Bottom;
-}
-
-SDL_Rect ToSdl(const TRect& r) {
-  return SDL_Rect{r.Left, r.Top, static_cast<int>(r.Width()), static_cast<int>(r.Height())};
-}
-
 void SetIcon(SDL_Window* window, std::span<const std::uint8_t> ico) {
   if (ico.empty()) return;
   TIconImage icon;
@@ -53,30 +47,61 @@ void SetIcon(SDL_Window* window, std::span<const std::uint8_t> ico) {
   SDL_FreeSurface(surface);
 }
 
+unsigned long XWindowOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+  return info.info.x11.window;
+}
+
 }  // namespace
 
-TFormWindow::TFormWindow(TForm& form, std::span<const std::uint8_t> icon)
-    : TComponent(nullptr), form_(&form), title_(form.Caption()) {
+TFormWindow::TFormWindow(TForm& form, std::span<const std::uint8_t> icon, bool window_manager,
+                         TMessageLoop& loop)
+    : TComponent(nullptr), form_(&form), loop_(loop), window_manager_(window_manager) {
+  const TPoint offset = FrameOffset();
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+  if (window_manager_ && form.WindowState() == wsMaximized) flags |= SDL_WINDOW_MAXIMIZED;
+  if (window_manager_ && form.WindowState() == wsMinimized) flags |= SDL_WINDOW_MINIMIZED;
   window_ = SDL_CreateWindow(
-      title_.c_str(), Clamped(std::int64_t{form.Left()} + kBorder, -kMaxPosition, kMaxPosition),
-      Clamped(std::int64_t{form.Top()} + kClientTop, -kMaxPosition, kMaxPosition),
-      Clamped(form.ClientWidth(), 1, kMaxSize), Clamped(form.ClientHeight(), 1, kMaxSize),
-      SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+      form.Caption().c_str(),
+      Clamped(std::int64_t{form.Left()} + offset.X, -kMaxPosition, kMaxPosition),
+      Clamped(std::int64_t{form.Top()} + offset.Y, -kMaxPosition, kMaxPosition),
+      Clamped(form.ClientWidth(), 1, kMaxSize), Clamped(form.ClientHeight(), 1, kMaxSize), flags);
   if (window_ == nullptr)
     throw rtl::EOutOfResources(std::string("Cannot create a window: ") + SDL_GetError());
+  id_ = SDL_GetWindowID(window_);
+  xwindow_ = XWindowOf(window_);
+  // A window that cannot show our pixels would be a window that silently is not there.
+  if (SDL_GetWindowSurface(window_) == nullptr) {
+    const std::string why = SDL_GetError();
+    SDL_DestroyWindow(window_);
+    throw rtl::EOutOfResources("Cannot show pixels in a window on this display: " + why);
+  }
   SetIcon(window_, icon);
   FreeNotification(&form);
-  SDL_ShowWindow(window_);
+  if (window_manager_) state_ = form.WindowState();
+  if (state_ != wsMinimized || window_manager_) SDL_ShowWindow(window_);
   form.Invalidate();
-  AddDirty(WindowRect());
+  dirty_.Add(WindowRect());
+  form.SetHost(this);
+  FormChanged();  // without a window manager the state is ours to bring about
 }
 
 TFormWindow::~TFormWindow() {
+  if (form_ != nullptr) form_->SetHost(nullptr);
   SDL_DestroyWindow(window_);
 }
 
-std::uint32_t TFormWindow::Id() const {
-  return SDL_GetWindowID(window_);
+TPoint TFormWindow::FrameOffset() const {
+  if (window_manager_ && window_ != nullptr) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0)
+      return TPoint{left, top};
+  }
+  // A window manager places the frame where asked (its gravity being north-west), and then the
+  // client inside it; without one the client goes where the form's own frame would put it.
+  return window_manager_ ? TPoint{0, 0} : TPoint{kBorder, kClientTop};
 }
 
 TRect TFormWindow::WindowRect() const {
@@ -85,104 +110,142 @@ TRect TFormWindow::WindowRect() const {
   return TRect{0, 0, w, h};
 }
 
+void TFormWindow::WindowEvent(const SDL_Event& event) {
+  if (event.type == SDL_SYSWMEVENT) {
+    const SDL_SysWMmsg* msg = event.syswm.msg;
+    if (msg != nullptr && msg->subsystem == SDL_SYSWM_X11 &&
+        msg->msg.x11.event.type == DestroyNotify &&
+        msg->msg.x11.event.xdestroywindow.window == xwindow_)
+      loop_.Close();
+    return;
+  }
+  if (event.type != SDL_WINDOWEVENT) return;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      loop_.Close();
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      Resized(event.window.data1, event.window.data2);
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+      Moved(event.window.data1, event.window.data2);
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      if (form_ != nullptr) form_->Invalidate();
+      dirty_.Add(WindowRect());
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED: {
+      if (!window_manager_) break;  // our own doing, already in step
+      const TWindowState state = event.window.event == SDL_WINDOWEVENT_MINIMIZED   ? wsMinimized
+                                 : event.window.event == SDL_WINDOWEVENT_MAXIMIZED ? wsMaximized
+                                                                                   : wsNormal;
+      state_ = state;
+      if (form_ != nullptr) {
+        syncing_ = true;
+        form_->SetWindowState(state);
+        syncing_ = false;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void TFormWindow::CheckGone() {
+  if (xwindow_ != 0 && x11::ReportedGone(xwindow_)) loop_.Close();
+}
+
 void TFormWindow::Resized(int client_width, int client_height) {
   if (form_ != nullptr &&
       (client_width != form_->ClientWidth() || client_height != form_->ClientHeight())) {
     // The form resizes its surface, marks it for repainting and realigns its controls.
+    syncing_ = true;
     form_->SetBounds(form_->Left(), form_->Top(), client_width + TForm::kFrameWidth,
                      client_height + TForm::kFrameHeight);
+    syncing_ = false;
   }
   // The window's pixels are made anew at the new size.
-  AddDirty(WindowRect());
+  dirty_.Add(WindowRect());
 }
 
 void TFormWindow::Moved(int client_left, int client_top) {
-  if (form_ == nullptr) return;
-  form_->SetBounds(client_left - kBorder, client_top - kClientTop, form_->Width(), form_->Height());
+  if (form_ == nullptr || state_ != wsNormal) return;
+  const TPoint offset = FrameOffset();
+  syncing_ = true;
+  form_->SetBounds(client_left - offset.X, client_top - offset.Y, form_->Width(), form_->Height());
+  syncing_ = false;
 }
 
-void TFormWindow::Exposed() {
-  if (form_ != nullptr) form_->Invalidate();
-  AddDirty(WindowRect());
+void TFormWindow::ApplyState(TWindowState state) {
+  const TWindowState was = std::exchange(state_, state);
+  if (window_manager_) {
+    if (state == wsMinimized) SDL_MinimizeWindow(window_);
+    if (state == wsMaximized) SDL_MaximizeWindow(window_);
+    if (state == wsNormal) SDL_RestoreWindow(window_);
+    return;
+  }
+  // Without a window manager nobody else would: minimised is hidden, maximised fills the
+  // screen, and restored gets back its place.
+  if (was == wsMinimized) SDL_ShowWindow(window_);
+  if (state == wsMinimized) SDL_HideWindow(window_);
+  if (state == wsMaximized && was != wsMaximized) {
+    normal_ = TRect{form_->Left(), form_->Top(), form_->Width(), form_->Height()};
+    form_->SetBounds(-kBorder, -kClientTop, Screen().Width() + TForm::kFrameWidth,
+                     Screen().Height() + TForm::kFrameHeight);
+  } else if (state != wsMaximized && was == wsMaximized) {
+    form_->SetBounds(normal_.Left, normal_.Top, normal_.Right, normal_.Bottom);
+  }
+}
+
+void TFormWindow::FormChanged() {
+  if (form_ == nullptr || syncing_) return;
+  syncing_ = true;
+  if (form_->Caption() != SDL_GetWindowTitle(window_))
+    SDL_SetWindowTitle(window_, form_->Caption().c_str());
+  if (form_->WindowState() != state_) ApplyState(form_->WindowState());
+  if (state_ == wsNormal || !window_manager_) {
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const int cw = Clamped(form_->ClientWidth(), 1, kMaxSize);
+    const int ch = Clamped(form_->ClientHeight(), 1, kMaxSize);
+    if (w != cw || h != ch) {
+      SDL_SetWindowSize(window_, cw, ch);
+      dirty_.Add(WindowRect());
+    }
+    SDL_GetWindowPosition(window_, &x, &y);
+    const TPoint offset = FrameOffset();
+    const int cx = Clamped(std::int64_t{form_->Left()} + offset.X, -kMaxPosition, kMaxPosition);
+    const int cy = Clamped(std::int64_t{form_->Top()} + offset.Y, -kMaxPosition, kMaxPosition);
+    if (x != cx || y != cy) SDL_SetWindowPosition(window_, cx, cy);
+  }
+  syncing_ = false;
+}
+
+void TFormWindow::SetCursorShape(TCursor cursor) {
+  ShowCursorShape(cursor);
 }
 
 void TFormWindow::SurfaceChanged(const TRect& area) {
-  AddDirty(area);
-}
-
-void TFormWindow::AddDirty(const TRect& area) {
-  if (area.IsEmpty()) return;
-  TRect merged = area;
-  // Whatever the new area meets is taken into it, until it meets nothing more.
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (auto it = dirty_.begin(); it != dirty_.end(); ++it) {
-      if (!Touch(*it, merged)) continue;
-      merged = Union(*it, merged);
-      dirty_.erase(it);
-      grew = true;
-      break;
-    }
-  }
-  dirty_.push_back(merged);
-  if (dirty_.size() > kMaxDirty) {
-    TRect all;
-    for (const TRect& r : dirty_) all = Union(all, r);
-    dirty_.assign(1, all);
-  }
+  dirty_.Add(area);
 }
 
 void TFormWindow::Present() {
   if (form_ == nullptr) return;
-  if (form_->Caption() != title_) {
-    title_ = form_->Caption();
-    SDL_SetWindowTitle(window_, title_.c_str());
-  }
-  AddDirty(form_->Update());
-  if (dirty_.empty()) return;
-  SDL_Surface* target = SDL_GetWindowSurface(window_);
-  if (target == nullptr) {
-    dirty_.clear();  // nothing to show on now; the next expose repaints
-    return;
-  }
-  TSurface& pixels = form_->Surface();
-  const TRect source_rect{0, 0, pixels.Width(), pixels.Height()};
-  SDL_Surface* source =
-      source_rect.IsEmpty()
-          ? nullptr
-          : SDL_CreateRGBSurfaceWithFormatFrom(pixels.Data(), pixels.Width(), pixels.Height(), 32,
-                                               pixels.Stride() * 4, SDL_PIXELFORMAT_RGB888);
-  const std::uint32_t background = ColorToPixel(form_->Color());
-  const Uint32 fill = SDL_MapRGB(target->format, (background >> 16) & 0xFF,
-                                 (background >> 8) & 0xFF, background & 0xFF);
-  const TRect target_rect{0, 0, target->w, target->h};
-  std::vector<SDL_Rect> shown;
-  for (const TRect& area : dirty_) {
-    const TRect r = Intersect(area, target_rect);
-    if (r.IsEmpty()) continue;
-    // Where the window is larger than the form's surface (for a moment while sizes settle),
-    // the form's colour.
-    SDL_Rect whole = ToSdl(r);
-    const TRect from_form = Intersect(r, source_rect);
-    if (from_form != r) SDL_FillRect(target, &whole, fill);
-    if (source != nullptr && !from_form.IsEmpty()) {
-      SDL_Rect src = ToSdl(from_form);
-      SDL_Rect dst = src;
-      SDL_BlitSurface(source, &src, target, &dst);
-    }
-    shown.push_back(whole);
-  }
-  if (source != nullptr) SDL_FreeSurface(source);
-  dirty_.clear();
-  if (!shown.empty())
-    SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
+  dirty_.Add(form_->Update());
+  if (dirty_.Empty()) return;
+  // With no pixels to show on just now (the window being remade), the next expose repaints.
+  ShowPixels(window_, form_->Surface(), dirty_.Areas(), ColorToPixel(form_->Color()));
+  dirty_.Clear();
 }
 
 void TFormWindow::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
   if (operation == opRemove && component == form_) {
     form_ = nullptr;
-    closed_ = true;
+    loop_.Close();
   }
 }
 

@@ -1,62 +1,76 @@
-// TFormWindow: an SDL window showing one form. The window system creates it for the main form
-// and forwards the window's events here; it keeps the form's caption, place and size and the
-// window in step, and puts the parts of the form's surface that changed on the screen.
+// TFormWindow: the SDL window showing the main form, attached to the form as its host. It
+// keeps the window's title, place, size and state in step with the form both ways, shows the
+// parts of the form's surface that changed, and sets the pointer's shape. Internal to the
+// platform layer.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "ui/core/Component.h"
-#include "ui/graphics/Types.h"
+#include "ui/forms/DirtyAreas.h"
+#include "ui/forms/Form.h"
+#include "ui/forms/WindowSystem.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace ui {
 
-class TForm;
+class TMessageLoop;
 
-class TFormWindow : public TComponent {
+class TFormWindow : public TComponent, public TFormHost {
  public:
-  // Opens the window, shown and resizable: the caption as title, the client area of the form's
-  // client size, placed so that a frame of TForm::kFrameWidth × kFrameHeight around it would
-  // begin at the form's Left and Top. `icon` is an ICO file (none when empty or unreadable).
-  // Raises rtl::EOutOfResources when the window cannot be made.
-  TFormWindow(TForm& form, std::span<const std::uint8_t> icon);
+  // Opens the window for `form`: the caption as title, the client area of the form's client
+  // size, in the form's window state, placed so that the frame begins at the form's Left and
+  // Top (under a window manager, which draws the frame; without one, where a frame of the
+  // form's metrics would put the client). `icon` is an ICO file (none when empty or
+  // unreadable). Closing, or the form freed, closes `loop`. Raises rtl::EOutOfResources when
+  // the window, or pixels to show in it, cannot be had.
+  TFormWindow(TForm& form, std::span<const std::uint8_t> icon, bool window_manager,
+              TMessageLoop& loop);
   ~TFormWindow() override;
   std::string_view ClassName() const override { return "TFormWindow"; }
 
   SDL_Window* Window() const { return window_; }
-  std::uint32_t Id() const;
-  // The form shown; null once it was freed, which closes the window.
+  std::uint32_t Id() const { return id_; }
+  // The form shown; null once it was freed.
   TForm* Form() const { return form_; }
-  bool Closed() const { return closed_; }
 
-  // Events of the window.
-  void Close() { closed_ = true; }
-  void Resized(int client_width, int client_height);
-  void Moved(int client_left, int client_top);
-  void Exposed();
-  // Pixels of the form's surface changed outside a repaint.
-  void SurfaceChanged(const TRect& area);
-
-  // Repaints what the form has marked (TWinControl::Update) and shows every area changed
-  // since the last call, in one update of the window.
+  // An event of this window (SDL_WINDOWEVENT), or an X event about it.
+  void WindowEvent(const SDL_Event& event);
+  // The X server said that the window no longer exists: it ends like a close.
+  void CheckGone();
+  // Repaints what the form has marked (TWinControl::Update) and shows every area changed since
+  // the last call, in one update of the window; nothing when nothing changed.
   void Present();
+
+  void SurfaceChanged(const TRect& area) override;
+  void FormChanged() override;
+  void SetCursorShape(TCursor cursor) override;
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
-  void AddDirty(const TRect& area);
+  // From the client area's place to the form's Left and Top.
+  TPoint FrameOffset() const;
+  void ApplyState(TWindowState state);
+  void Resized(int client_width, int client_height);
+  void Moved(int client_left, int client_top);
   TRect WindowRect() const;
 
   TForm* form_;
+  TMessageLoop& loop_;
   SDL_Window* window_ = nullptr;
-  std::string title_;
-  std::vector<TRect> dirty_;  // window coordinates, disjoint enough to be cheap
-  bool closed_ = false;
+  std::uint32_t id_ = 0;
+  unsigned long xwindow_ = 0;  // 0 on other video drivers
+  bool window_manager_;
+  TWindowState state_ = wsNormal;  // as shown
+  TRect normal_;                   // form bounds (left, top, width, height) before maximising
+  bool syncing_ = false;           // the window is telling the form
+  TDirtyAreas dirty_;
 };
 
 }  // namespace ui

@@ -1,0 +1,48 @@
+// What the window system asks of X11 directly, where SDL does not tell: the screen's resolution,
+// whether a window manager runs and where it put a window's frame, the errors and the end of the
+// display connection. Internal to the platform layer.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct _XDisplay;
+
+namespace ui::x11 {
+
+using XDisplay = _XDisplay;
+using XWindowId = unsigned long;
+
+// The screen of a display, as far as the server tells.
+struct TScreenInfo {
+  int width = 0;
+  int height = 0;
+  // The Xft.dpi resource where it is set, else the screen's physical size, else 0 (unknown).
+  int pixels_per_inch = 0;
+  // A window manager that follows the desktop conventions (EWMH) runs.
+  bool window_manager = false;
+};
+// Opens a connection of its own to `display_name` (null: $DISPLAY) for a look; nothing when
+// it cannot be opened.
+std::optional<TScreenInfo> ReadScreenOf(const char* display_name);
+// The same, on an open connection.
+TScreenInfo ReadScreen(XDisplay* display);
+
+// The frame a window manager put around `window` (_NET_FRAME_EXTENTS), once it has said.
+struct TFrame {
+  int left = 0, right = 0, top = 0, bottom = 0;
+};
+std::optional<TFrame> FrameExtents(XDisplay* display, XWindowId window);
+
+// Installs the process's X error handlers (before SDL opens its connections, so that SDL puts
+// them back when it closes them). Errors about windows that no longer exist are noted, not
+// fatal; the display connection lost ends the program with a one-line message and exit code 1.
+void InstallErrorHandlers();
+void RemoveErrorHandlers();
+// True once an error said that `window` does not exist (it was destroyed from outside).
+bool ReportedGone(XWindowId window);
+// Forgets the windows reported gone.
+void ForgetGone();
+
+}  // namespace ui::x11
