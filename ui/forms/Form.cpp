@@ -32,7 +32,11 @@ void RunEvent(TForm& form, const TNotifyEvent& event) {
 
 }  // namespace
 
-TForm::TForm(TComponent* owner) : TWinControl(owner) {}
+TForm::TForm(TComponent* owner) : TWinControl(owner) {
+  // A new form writes in the system's 8-point font at the screen's resolution.
+  constexpr int kPoints = 8, kPointsPerInch = 72;
+  Font().SetHeight(-MulDiv(kPoints, Screen().PixelsPerInch(), kPointsPerInch));
+}
 TForm::~TForm() = default;
 
 void TForm::SetCaption(const std::string& value) {

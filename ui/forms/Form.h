@@ -22,6 +22,7 @@ class TForm : public TWinControl {
   static constexpr int kFrameWidth = 8;
   static constexpr int kFrameHeight = 27;
 
+  // Its font is 8 points high at the screen's resolution (11 pixels at 96 per inch).
   explicit TForm(TComponent* owner);
   ~TForm() override;
   std::string_view ClassName() const override { return "TForm"; }

@@ -65,6 +65,8 @@ std::vector<std::string> Wrap(TCanvas& canvas, const std::string& text, int widt
     while (i <= paragraph.size()) {
       const std::size_t space = std::min(paragraph.find(' ', i), paragraph.size());
       const std::string word = paragraph.substr(i, space - i);
+      i = space + 1;
+      if (word.empty()) continue;  // spaces in a row count as one
       const std::string longer = line.empty() ? word : line + " " + word;
       if (!line.empty() && canvas.TextWidth(longer) > width) {
         lines.push_back(line);
@@ -72,7 +74,6 @@ std::vector<std::string> Wrap(TCanvas& canvas, const std::string& text, int widt
       } else {
         line = longer;
       }
-      i = space + 1;
     }
     lines.push_back(line);
     if (end >= text.size()) break;

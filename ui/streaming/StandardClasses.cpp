@@ -49,6 +49,7 @@ constexpr TIdentName kBrushStyle[] = {{0, "bsSolid"},    {1, "bsClear"},     {2,
                                       {6, "bsCross"},    {7, "bsDiagCross"}};
 constexpr TIdentName kDragMode[] = {{0, "dmManual"}, {1, "dmAutomatic"}};
 constexpr TIdentName kPanelBevel[] = {{0, "bvNone"}, {1, "bvLowered"}, {2, "bvRaised"}};
+constexpr TIdentName kWindowState[] = {{0, "wsNormal"}, {1, "wsMinimized"}, {2, "wsMaximized"}};
 
 // The design position of a non-visual component, kept as two signed 16-bit halves.
 std::int16_t DesignLeft(const TComponent& c) {
@@ -210,7 +211,10 @@ void RegisterControls() {
       .Color("Color", &TForm::Color, &TForm::SetColor)
       .Default(clBtnFace)
       .SubObject("Font", "TFont", [](TForm& f) -> TFont& { return f.Font(); })
+      .Enumeration("WindowState", kWindowState, &TForm::WindowState, &TForm::SetWindowState)
+      .Default(wsNormal)
       .EventField("OnCreate", &TForm::OnCreate)
+      .EventField("OnResize", &TForm::OnResize)
       .Integer("PixelsPerInch", &TForm::PixelsPerInch, &TForm::SetPixelsPerInch)
       .Integer("TextHeight", &TForm::TextHeight, &TForm::SetTextHeight);
 }
