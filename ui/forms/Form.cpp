@@ -63,10 +63,9 @@ void TForm::SetBounds(int left, int top, int width, int height) {
   const bool moved = left != Left() || top != Top() || width != Width() || height != Height();
   TWinControl::SetBounds(left, top, width, height);
   if (!moved) return;
-  if (host_ != nullptr) host_->FormChanged();
-  if ((client_width != ClientWidth() || client_height != ClientHeight()) &&
-      !ComponentState().Contains(csLoading))
-    DoResize();
+  if (host_ == nullptr) return;
+  host_->FormChanged();
+  if (client_width != ClientWidth() || client_height != ClientHeight()) DoResize();
 }
 
 void TForm::SetHost(TFormHost* host) {

@@ -37,8 +37,8 @@ class TForm : public TWinControl {
 
   int ClientWidth() const override;
   int ClientHeight() const override;
-  // Stores, and a window showing the form follows; a change of the client size after loading
-  // runs OnResize.
+  // Stores, and a window showing the form follows; a change of the client size while a window
+  // shows the form runs OnResize.
   void SetBounds(int left, int top, int width, int height) override;
 
   // The window showing the form; null while it is not shown. The window attaches itself (which

@@ -40,9 +40,9 @@ class THeadlessSystem::TWindow : public TComponent, public TFormHost {
     m.state = wsNormal;
     m.client = ClientOf(form);
     m.pixels = TSurface(form.ClientWidth(), form.ClientHeight());
+    FormChanged();  // a form made to start minimised or maximised
     form.Invalidate();
     form.SetHost(this);
-    FormChanged();  // a form made to start minimised or maximised
   }
 
   ~TWindow() override {

@@ -82,10 +82,10 @@ TFormWindow::TFormWindow(TForm& form, std::span<const std::uint8_t> icon, bool w
   FreeNotification(&form);
   if (window_manager_) state_ = form.WindowState();
   if (state_ != wsMinimized || window_manager_) SDL_ShowWindow(window_);
+  FormChanged();  // without a window manager the state is ours to bring about
   form.Invalidate();
   dirty_.Add(WindowRect());
   form.SetHost(this);
-  FormChanged();  // without a window manager the state is ours to bring about
 }
 
 TFormWindow::~TFormWindow() {
