@@ -27,6 +27,9 @@ class TTimer : public TComponent {
   // or a handler. A message loop counts the next interval from the latest start it sees, also
   // for a timer stopped and started again within one tick.
   std::uint32_t Starts() const { return starts_; }
+  // Grows whenever any timer of the process is made, freed or starts anew: a loop looks for
+  // running timers again only then.
+  static std::uint64_t Revision() { return revision_; }
   // Delivers one tick: calls the handler when running. An exception from the handler is
   // reported through the application's exception handler, not passed on.
   void Tick();
@@ -36,6 +39,7 @@ class TTimer : public TComponent {
   std::uint32_t interval_ = 1000;
   TNotifyEvent on_timer_;
   std::uint32_t starts_ = 0;
+  static inline std::uint64_t revision_ = 0;
 };
 
 }  // namespace ui

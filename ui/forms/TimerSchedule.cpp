@@ -37,6 +37,9 @@ TTimerSchedule::TEntry* TTimerSchedule::Find(const TTimer* timer) {
 }
 
 void TTimerSchedule::Refresh(std::uint64_t now) {
+  // Walking the tree on every round of the loop costs more than a tick's own bookkeeping.
+  if (revision_ == TTimer::Revision()) return;
+  revision_ = TTimer::Revision();
   std::vector<TTimer*> running;
   if (root_ != nullptr) CollectTimers(*root_, running);
   std::vector<TEntry> entries;
@@ -95,6 +98,7 @@ int TTimerSchedule::DeliverDue(std::uint64_t now) {
 void TTimerSchedule::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
   if (operation != opRemove) return;
+  revision_.reset();
   if (component == root_) {
     root_ = nullptr;
     for (const TEntry& e : entries_) RemoveFreeNotification(e.timer);

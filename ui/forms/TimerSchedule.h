@@ -20,9 +20,11 @@ class TTimerSchedule : public TComponent {
   ~TTimerSchedule() override;
   std::string_view ClassName() const override { return "TTimerSchedule"; }
 
-  // Looks through the root's tree for running timers (TTimer::Running). One newly running, or
-  // started anew since the last look (TTimer::Starts), is due one interval after `now`; one
-  // that stopped is forgotten. Timers of components being destroyed do not run.
+  // Looks through the root's tree for running timers (TTimer::Running) when any timer changed
+  // since the last look (TTimer::Revision). One newly running, or started anew since the last
+  // look (TTimer::Starts), is due one interval after `now`; one that stopped is forgotten.
+  // Timers of components being destroyed do not run. A timer given another owner is seen at its
+  // next change.
   void Refresh(std::uint64_t now);
   // The time from `now` until the first timer is due (0 when one is), as of the last Refresh;
   // nothing when no timer runs.
@@ -50,6 +52,7 @@ class TTimerSchedule : public TComponent {
   std::uint64_t Interval(const TTimer& timer) const;
 
   TComponent* root_;  // null once freed
+  std::optional<std::uint64_t> revision_;  // of the last look
   std::uint64_t units_per_millisecond_;
   std::vector<TEntry> entries_;  // in the tree's order
 };
