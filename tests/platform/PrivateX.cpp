@@ -48,12 +48,9 @@ extern "C" void WatchdogFired(int) {
   _exit(3);
 }
 
-}  // namespace
-
-::testing::AssertionResult StartPrivateX() {
-  Server& server = TheServer();
-  if (server.pid > 0) return ::testing::AssertionSuccess();
-
+// Starts Xvfb with `arguments` on a free display; its process and ":N" on success.
+::testing::AssertionResult StartXvfb(const std::vector<std::string>& arguments, pid_t& pid_out,
+                                     std::string& display_out) {
   char log_path[] = "/tmp/vantrel-xvfb-XXXXXX";
   const int log = mkstemp(log_path);
   int number_pipe[2];
@@ -72,8 +69,13 @@ extern "C" void WatchdogFired(int) {
     const std::string fd = std::to_string(number_pipe[1]);
     // -noreset: a server that resets when its last client goes refuses the next one for a
     // moment, and the tests open and close the display one after another.
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-           "tcp", "-noreset", static_cast<char*>(nullptr));
+    std::vector<std::string> args{"Xvfb",        "-displayfd", fd,    "-screen", "0",
+                                  "1024x768x24", "-nolisten",  "tcp", "-noreset"};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execvp("Xvfb", argv.data());
     _exit(127);
   }
   close(number_pipe[1]);
@@ -102,17 +104,106 @@ extern "C" void WatchdogFired(int) {
     return ::testing::AssertionFailure() << "Xvfb did not start; it said:\n" << output;
   }
   unlink(log_path);
-  server.pid = pid;
+  pid_out = pid;
   // Copied character by character: string concatenation here draws a false -Wrestrict from
   // GCC 12 at -O3.
   const std::size_t digits = number.find('\n');
-  server.display.assign(digits + 1, ':');
+  display_out.assign(digits + 1, ':');
   std::copy(number.begin(), number.begin() + static_cast<std::ptrdiff_t>(digits),
-            server.display.begin() + 1);
+            display_out.begin() + 1);
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+::testing::AssertionResult StartPrivateX() {
+  Server& server = TheServer();
+  if (server.pid > 0) return ::testing::AssertionSuccess();
+  pid_t pid = -1;
+  std::string display;
+  ::testing::AssertionResult started = StartXvfb({}, pid, display);
+  if (!started) return started;
+  server.pid = pid;
+  server.display = display;
   setenv("DISPLAY", server.display.c_str(), 1);
   unsetenv("WAYLAND_DISPLAY");
   setenv("SDL_VIDEODRIVER", "x11", 1);
   return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult TXServer::Start(const std::vector<std::string>& arguments) {
+  Stop();
+  pid_t pid = -1;
+  ::testing::AssertionResult started = StartXvfb(arguments, pid, display_);
+  if (started) pid_ = pid;
+  return started;
+}
+
+void TXServer::Stop() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
+
+TChild::TChild(const std::vector<std::string>& argv,
+               const std::vector<std::pair<std::string, std::string>>& environment) {
+  char out_path[] = "/tmp/vantrel-child-out-XXXXXX";
+  char err_path[] = "/tmp/vantrel-child-err-XXXXXX";
+  const int out = mkstemp(out_path);
+  const int err = mkstemp(err_path);
+  out_path_ = out_path;
+  err_path_ = err_path;
+  pid_ = fork();
+  if (pid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    for (const auto& [name, value] : environment)
+      value.empty() ? unsetenv(name.c_str()) : setenv(name.c_str(), value.c_str(), 1);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(out);
+  close(err);
+}
+
+TChild::~TChild() {
+  if (!ended_ && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  unlink(out_path_.c_str());
+  unlink(err_path_.c_str());
+}
+
+bool TChild::Running() {
+  if (ended_) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) == pid_) {
+    ended_ = true;
+    status_ = status;
+  }
+  return !ended_;
+}
+
+int TChild::Wait(int seconds) {
+  for (int i = 0; i < seconds * 100 && Running(); ++i) usleep(10000);
+  return ended_ ? status_ : -1;
+}
+
+void TChild::Signal(int signal) const {
+  if (!ended_) kill(pid_, signal);
+}
+
+std::string TChild::Out() const {
+  return ReadAll(out_path_);
+}
+std::string TChild::Err() const {
+  return ReadAll(err_path_);
 }
 
 std::string PrivateDisplay() {

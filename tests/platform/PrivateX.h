@@ -6,8 +6,53 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform_test {
+
+// An X server of a test's own (Xvfb on a free display number with `arguments` added), ended
+// with the object; `Start` fails, saying why, when it does not start.
+class TXServer {
+ public:
+  TXServer() = default;
+  ~TXServer() { Stop(); }
+  TXServer(const TXServer&) = delete;
+  TXServer& operator=(const TXServer&) = delete;
+  ::testing::AssertionResult Start(const std::vector<std::string>& arguments = {});
+  // Ends the server now (as a lost display looks to its clients).
+  void Stop();
+  // ":N"
+  const std::string& Display() const { return display_; }
+
+ private:
+  int pid_ = -1;
+  std::string display_;
+};
+
+// A program run by a test, in a process of its own, with its output in files. `environment`:
+// variables to set, or to remove where the value is empty.
+class TChild {
+ public:
+  TChild(const std::vector<std::string>& argv,
+         const std::vector<std::pair<std::string, std::string>>& environment = {});
+  ~TChild();
+  TChild(const TChild&) = delete;
+  TChild& operator=(const TChild&) = delete;
+  // The exit status once it ended by itself within `seconds`; -1 otherwise.
+  int Wait(int seconds = 20);
+  // True while it runs.
+  bool Running();
+  void Signal(int signal) const;
+  std::string Out() const;
+  std::string Err() const;
+
+ private:
+  int pid_ = -1;
+  int status_ = -1;
+  bool ended_ = false;
+  std::string out_path_, err_path_;
+};
 
 // Starts the server unless it runs. Fails, saying why, when Xvfb is not installed or does not
 // start: these tests need it and are not skipped without it.

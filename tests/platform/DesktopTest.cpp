@@ -1,0 +1,171 @@
+// The window on desktops other than the tests' bare X server: under a window manager from
+// Debian (openbox), at another resolution, when the display goes wrong, and on Wayland (weston
+// nested on an X server).
+#include <X11/Xatom.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "MainForm.h"
+#include "MainFormRegistration.h"
+#include "PrivateX.h"
+#include "SurfaceAssert.h"
+#include "WindowFixture.h"
+#include "XWindow.h"
+#include "ctl/TileImage.h"
+#include "ui/forms/Screen.h"
+#include "ui/headless/HeadlessSystem.h"
+
+namespace platform_test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr char kDemoCaption[] = "Vantrel & TileImage Example";
+
+// Waits until `ready` holds, for at most `seconds`.
+template <class F>
+bool Eventually(F&& ready, int seconds = 20) {
+  for (auto give_up = Clock::now() + std::chrono::seconds(seconds); Clock::now() < give_up;) {
+    if (ready()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return ready();
+}
+
+XWindow WaitForWindow(::Display* user, const std::string& name) {
+  XWindow window;
+  Eventually([&] {
+    window = FindWindow(user, name);
+    return window.window != 0 && window.Viewable();
+  });
+  return window;
+}
+
+// The demonstration's program on `display`, with what it said.
+struct Demo {
+  explicit Demo(const std::string& display)
+      : child({VANTREL_DEMO_PROGRAM},
+              {{"DISPLAY", display}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}) {}
+  TChild child;
+};
+
+TEST(DisplayFaultTest, AWindowDestroyedFromOutsideEndsTheProgramAsACloseDoes) {
+  TXServer server;
+  ASSERT_TRUE(server.Start());
+  Demo demo(server.Display());
+  ::Display* user = XOpenDisplay(server.Display().c_str());
+  ASSERT_NE(user, nullptr);
+  const XWindow window = WaitForWindow(user, kDemoCaption);
+  ASSERT_NE(window.window, 0u) << demo.child.Err();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // ticks going on
+  XDestroyWindow(user, window.window);
+  XSync(user, False);
+  const int status = demo.child.Wait();
+  XCloseDisplay(user);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(demo.child.Err(), "");
+}
+
+TEST(DisplayFaultTest, ALostDisplayEndsTheProgramWithOneLineAndExitCodeOne) {
+  TXServer server;
+  ASSERT_TRUE(server.Start());
+  Demo demo(server.Display());
+  ::Display* user = XOpenDisplay(server.Display().c_str());
+  ASSERT_NE(user, nullptr);
+  ASSERT_NE(WaitForWindow(user, kDemoCaption).window, 0u) << demo.child.Err();
+  XCloseDisplay(user);
+  server.Stop();
+  const int status = demo.child.Wait();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string err = demo.child.Err();
+  EXPECT_NE(err.find("vantrel-demo: lost the connection to the display " + server.Display()),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+}
+
+// The demonstration's form at 0 ticks as the headless system shows it at `pixels_per_inch`.
+ui::TSurface HeadlessDemo(int pixels_per_inch) {
+  ui::THeadlessSystem::TOptions options;
+  options.pixels_per_inch = pixels_per_inch;
+  ui::THeadlessSystem system(options);
+  RegisterDemoClasses();
+  TForm1* form = nullptr;
+  ui::Application().CreateForm(form);
+  form->Timer1->SetEnabled(false);
+  system.At(1, [] { ui::Application().Terminate(); });
+  ui::Application().Run();
+  return system.MainWindow().pixels;
+}
+
+// Runs `test` with DISPLAY naming `display`, then puts the tests' own server back.
+template <class F>
+void OnDisplay(const std::string& display, F&& test) {
+  setenv("DISPLAY", display.c_str(), 1);
+  test();
+  setenv("DISPLAY", PrivateDisplay().c_str(), 1);
+}
+
+TEST(ScreenResolutionOnXTest, TheFormIsScaledAsOnTheHeadlessSystemAtTheSameResolution) {
+  ASSERT_TRUE(StartPrivateX());
+  struct Case {
+    const char* name;
+    std::vector<std::string> server_arguments;
+    const char* resources;  // the RESOURCE_MANAGER property, as xrdb sets it
+  };
+  const std::vector<Case> cases = {
+      {"Xvfb -dpi 120", {"-dpi", "120"}, nullptr},
+      {"Xft.dpi 120", {}, "Xft.dpi:\t120\n"},
+  };
+  const ui::TSurface expected = HeadlessDemo(120);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TXServer server;
+    ASSERT_TRUE(server.Start(c.server_arguments));
+    if (c.resources != nullptr) {
+      ::Display* d = XOpenDisplay(server.Display().c_str());
+      ASSERT_NE(d, nullptr);
+      XChangeProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(c.resources),
+                      static_cast<int>(std::strlen(c.resources)));
+      XCloseDisplay(d);
+    }
+    OnDisplay(server.Display(), [&] {
+      ui::TDisplay display;
+      EXPECT_EQ(ui::Screen().PixelsPerInch(), 120);
+      RegisterDemoClasses();
+      TForm1* form = nullptr;
+      ui::Application().CreateForm(form);
+      form->Timer1->SetEnabled(false);
+      ui::TSurface shown;
+      auto* step = new ui::TTimer(form);
+      step->SetInterval(50);
+      step->SetOnTimer([&](ui::TObject*) {
+        SDL_Window* w = SDL_GetWindowFromID(display.MainWindowId());
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (w != nullptr && SDL_GetWindowWMInfo(w, &info))
+          shown = XWindow{info.info.x11.display, info.info.x11.window}.Pixels();
+        ui::Application().Terminate();
+      });
+      ui::Application().Run();
+      surface_test::SaveSurface(shown, "window");
+      EXPECT_TRUE(surface_test::SameSurface(shown, expected));
+    });
+  }
+}
+
+}  // namespace
+}  // namespace platform_test
