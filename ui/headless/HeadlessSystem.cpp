@@ -61,14 +61,16 @@ class THeadlessSystem::TWindow : public TComponent, public TFormHost {
     TMainWindow& m = system_.main_;
     m.title = form_->Caption();
     if (form_->WindowState() != m.state) {
-      const TWindowState was = std::exchange(m.state, form_->WindowState());
-      // A maximised window fills the screen; restored, it gets back its place.
-      if (m.state == wsMaximized) {
+      m.state = form_->WindowState();
+      // A maximised window fills the screen, also while minimised; normal, it gets back its
+      // place.
+      if (m.state == wsMaximized && !normal_) {
         normal_ = TRect{form_->Left(), form_->Top(), form_->Width(), form_->Height()};
         form_->SetBounds(-kBorder, -kClientTop, Screen().Width() + TForm::kFrameWidth,
                          Screen().Height() + TForm::kFrameHeight);
-      } else if (was == wsMaximized) {
-        form_->SetBounds(normal_.Left, normal_.Top, normal_.Right, normal_.Bottom);
+      } else if (m.state == wsNormal && normal_) {
+        form_->SetBounds(normal_->Left, normal_->Top, normal_->Right, normal_->Bottom);
+        normal_.reset();
       }
     }
     const TRect client = ClientOf(*form_);
@@ -112,7 +114,7 @@ class THeadlessSystem::TWindow : public TComponent, public TFormHost {
   THeadlessSystem& system_;
   TForm* form_;
   TDirtyAreas dirty_;
-  TRect normal_;  // left, top, width, height before maximising
+  std::optional<TRect> normal_;  // left, top, width, height before maximising
   bool syncing_ = false;
 };
 

@@ -120,6 +120,27 @@ void TFormWindow::WindowEvent(const SDL_Event& event) {
     return;
   }
   if (event.type != SDL_WINDOWEVENT) return;
+  // Brought back from minimised, a manager makes the window what it was before: where that was
+  // maximised and the program asked for normal, it is asked once more, once the window is back.
+  // A manager that does not, says nothing; the request is then forgotten after a while, so as
+  // not to undo a later maximising by the user.
+  if (restore_to_normal_) {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (SDL_GetTicks64() > restore_deadline_) {
+      restore_to_normal_ = false;
+    } else if ((flags & SDL_WINDOW_MINIMIZED) == 0 && (flags & SDL_WINDOW_MAXIMIZED) != 0) {
+      // SDL counts the window normal from here on, and tells of no change when it is.
+      restore_to_normal_ = false;
+      SDL_RestoreWindow(window_);
+      state_ = wsNormal;
+      if (form_ != nullptr) {
+        syncing_ = true;
+        form_->SetWindowState(wsNormal);
+        syncing_ = false;
+      }
+      if (event.window.event == SDL_WINDOWEVENT_MAXIMIZED) return;
+    }
+  }
   switch (event.window.event) {
     case SDL_WINDOWEVENT_CLOSE:
       loop_.Close();
@@ -138,9 +159,14 @@ void TFormWindow::WindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESTORED: {
       if (!window_manager_) break;  // our own doing, already in step
-      const TWindowState state = event.window.event == SDL_WINDOWEVENT_MINIMIZED   ? wsMinimized
-                                 : event.window.event == SDL_WINDOWEVENT_MAXIMIZED ? wsMaximized
-                                                                                   : wsNormal;
+      // What the window is now, not what the queued event said: a later request may have
+      // changed it since.
+      const Uint32 flags = SDL_GetWindowFlags(window_);
+      const TWindowState state = (flags & SDL_WINDOW_MINIMIZED) != 0   ? wsMinimized
+                                 : (flags & SDL_WINDOW_MAXIMIZED) != 0 ? wsMaximized
+                                                                       : wsNormal;
+      if (state == wsMinimized && state_ != wsMinimized)
+        minimised_from_maximised_ = state_ == wsMaximized;
       state_ = state;
       if (form_ != nullptr) {
         syncing_ = true;
@@ -182,21 +208,29 @@ void TFormWindow::Moved(int client_left, int client_top) {
 void TFormWindow::ApplyState(TWindowState state) {
   const TWindowState was = std::exchange(state_, state);
   if (window_manager_) {
-    if (state == wsMinimized) SDL_MinimizeWindow(window_);
+    if (state == wsMinimized) {
+      minimised_from_maximised_ = was == wsMaximized;
+      SDL_MinimizeWindow(window_);
+    }
     if (state == wsMaximized) SDL_MaximizeWindow(window_);
-    if (state == wsNormal) SDL_RestoreWindow(window_);
+    if (state == wsNormal) {
+      restore_to_normal_ = was == wsMinimized && minimised_from_maximised_;
+      restore_deadline_ = SDL_GetTicks64() + 1000;
+      SDL_RestoreWindow(window_);
+    }
     return;
   }
   // Without a window manager nobody else would: minimised is hidden, maximised fills the
-  // screen, and restored gets back its place.
+  // screen, and normal gets back its place.
   if (was == wsMinimized) SDL_ShowWindow(window_);
   if (state == wsMinimized) SDL_HideWindow(window_);
-  if (state == wsMaximized && was != wsMaximized) {
+  if (state == wsMaximized && !normal_) {
     normal_ = TRect{form_->Left(), form_->Top(), form_->Width(), form_->Height()};
     form_->SetBounds(-kBorder, -kClientTop, Screen().Width() + TForm::kFrameWidth,
                      Screen().Height() + TForm::kFrameHeight);
-  } else if (state != wsMaximized && was == wsMaximized) {
-    form_->SetBounds(normal_.Left, normal_.Top, normal_.Right, normal_.Bottom);
+  } else if (state == wsNormal && normal_) {
+    form_->SetBounds(normal_->Left, normal_->Top, normal_->Right, normal_->Bottom);
+    normal_.reset();
   }
 }
 

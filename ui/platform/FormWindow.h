@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -68,8 +69,12 @@ class TFormWindow : public TComponent, public TFormHost {
   unsigned long xwindow_ = 0;  // 0 on other video drivers
   bool window_manager_;
   TWindowState state_ = wsNormal;  // as shown
-  TRect normal_;                   // form bounds (left, top, width, height) before maximising
-  bool syncing_ = false;           // the window is telling the form
+  // Without a window manager: the form's left, top, width and height before it was maximised.
+  std::optional<TRect> normal_;
+  bool minimised_from_maximised_ = false;
+  bool restore_to_normal_ = false;      // un-minimised, the window is to lose its maximised state
+  std::uint64_t restore_deadline_ = 0;  // SDL ticks
+  bool syncing_ = false;                // the window is telling the form
   TDirtyAreas dirty_;
 };
 
