@@ -11,7 +11,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev libpng-dev libsdl2-dev libx11-dev libcairo2-dev
-  fonts-liberation xfonts-base xvfb xauth
+  libwayland-dev fonts-liberation xfonts-base xvfb xauth openbox weston xdotool
 )
 
 missing_packages() {
