@@ -271,6 +271,31 @@ TEST_F(PlainWindowTest, TimerTicksArriveAtTheirInterval) {
   EXPECT_LE(gaps[gaps.size() / 2], 3 * kInterval);
 }
 
+// A handler that takes 50 ms gets one late tick after it, then the beat goes on: the ticks
+// missed are not made up for in a burst.
+TEST_F(PlainWindowTest, AStallGivesNoBurstOfTicksAfterIt) {
+  auto* form = CreatePlainForm<ui::TForm>();
+  auto* timer = new ui::TTimer(form);
+  timer->SetInterval(10);
+  std::vector<Clock::time_point> at;
+  timer->SetOnTimer([&](ui::TObject*) {
+    at.push_back(Clock::now());
+    if (at.size() == 5) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (at.size() == 15) ui::Application().Terminate();
+  });
+  RunSteps([](int) { return true; }, 1000);
+  ASSERT_EQ(at.size(), 15u);
+  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  // The stall ends 50 ms after the fifth tick; in the 25 ms after it, a burst would be five.
+  const Clock::time_point stall_end = at[4] + std::chrono::milliseconds(50);
+  int soon_after = 0;
+  for (const auto& t : at)
+    if (t >= stall_end && ms(t - stall_end) < 25) ++soon_after;
+  EXPECT_LE(soon_after, 3);
+  // The later ticks keep 10 ms apart on the whole.
+  EXPECT_GE(ms(at[14] - at[6]), 8 * 10 - 3);
+}
+
 TEST_F(PlainWindowTest, ErrorInATimerHandlerShowsTheErrorBoxAndTheTimerGoesOn) {
   ui::Application().SetTitle("Window tests");
   auto* form = CreatePlainForm<ui::TForm>();
