@@ -1,58 +1,62 @@
 // Converts form descriptions between the text form and the binary stream:
 //   formconv to-binary in.txt out.bin
 //   formconv to-text in.bin out.txt
-// Works on the stored data alone: no class needs to be registered.
+// Works on the stored data alone: no class needs to be registered. The output is written whole
+// or not at all; a failure is one line on standard error and exit code 1, a wrong command line
+// exit code 2.
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "ToolSupport.h"
 #include "rtl/Exceptions.h"
 #include "ui/streaming/BinaryForm.h"
 #include "ui/streaming/TextForm.h"
 
 namespace {
 
-std::string ReadFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw rtl::Exception(std::string("Cannot open ") + path);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+constexpr char kUsage[] =
+    "usage: formconv to-binary in.txt out.bin\n"
+    "       formconv to-text in.bin out.txt\n";
+
+// Far above any form a program carries; it keeps a wrong input (a disk image, /dev/zero) from
+// taking the machine's memory.
+constexpr std::size_t kMaxInput = std::size_t{256} << 20;
+
+std::span<const std::uint8_t> Bytes(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-void WriteFile(const char* path, const void* data, std::size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-  if (!out) throw rtl::Exception(std::string("Cannot write ") + path);
-}
-
-int Usage() {
-  std::fprintf(stderr,
-               "usage: formconv to-binary in.txt out.bin\n"
-               "       formconv to-text in.bin out.txt\n");
-  return 2;
+void Convert(const std::string& mode, const std::string& in, const std::string& out) {
+  const std::string input = tools::ReadWholeFile(in, kMaxInput);
+  std::vector<std::uint8_t> converted;
+  try {
+    if (mode == "to-binary") {
+      converted = ui::WriteBinaryForm(ui::ReadTextForm(input));
+    } else {
+      const std::string text = ui::WriteTextForm(ui::ReadBinaryForm(Bytes(input)));
+      converted.assign(text.begin(), text.end());
+    }
+  } catch (const rtl::Exception& e) {
+    throw rtl::Exception(in + ": " + e.Message());
+  }
+  tools::WriteWholeFile(out, converted);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) return Usage();
-  const std::string mode = argv[1];
-  try {
-    const std::string input = ReadFile(argv[2]);
-    if (mode == "to-binary") {
-      std::vector<std::uint8_t> bin = ui::WriteBinaryForm(ui::ReadTextForm(input));
-      WriteFile(argv[3], bin.data(), bin.size());
-    } else if (mode == "to-text") {
-      std::string text = ui::WriteTextForm(ui::ReadBinaryForm(std::span<const std::uint8_t>(
-          reinterpret_cast<const std::uint8_t*>(input.data()), input.size())));
-      WriteFile(argv[3], text.data(), text.size());
-    } else {
-      return Usage();
+  return tools::RunTool("formconv", kUsage, [&] {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (argc == 2 && (mode == "--help" || mode == "-h")) {
+      std::fputs(kUsage, stdout);
+      return;
     }
-  } catch (const rtl::Exception& e) {
-    std::fprintf(stderr, "formconv: %s: %s\n", argv[2], e.Message().c_str());
-    return 1;
-  }
-  return 0;
+    if (argc != 4) throw tools::EUsage("expected a mode, an input and an output");
+    if (mode != "to-binary" && mode != "to-text")
+      throw tools::EUsage("unknown mode '" + mode + "': to-binary or to-text");
+    Convert(mode, argv[2], argv[3]);
+  });
 }

@@ -4,15 +4,15 @@
 // The program runs on the headless window system: the form is loaded from the description the
 // program carries and shown, its timer ticks `ticks` times (default 100) on the virtual clock,
 // and what the window then shows is written; `scale` (default 1) enlarges each pixel for a
-// closer look.
+// closer look. The file is written whole or not at all; a long run shows its progress on a
+// terminal.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <exception>
 #include <string>
 
 #include "MainForm.h"
 #include "MainFormRegistration.h"
+#include "ToolSupport.h"
 #include "ui/forms/Application.h"
 #include "ui/forms/Timer.h"
 #include "ui/graphics/Png.h"
@@ -21,6 +21,12 @@
 
 namespace {
 
+constexpr char kUsage[] = "usage: snapshot out.png [ticks] [scale]\n";
+constexpr std::int64_t kMaxTicks = 100'000'000;  // about ten minutes of drawing
+constexpr std::int64_t kMaxScale = 16;
+// Runs shorter than this end before a progress line would be worth reading.
+constexpr std::int64_t kProgressFrom = 10'000;
+
 ui::TSurface Enlarged(const ui::TSurface& s, int scale) {
   ui::TSurface big(s.Width() * scale, s.Height() * scale);
   for (int y = 0; y < big.Height(); ++y)
@@ -28,41 +34,47 @@ ui::TSurface Enlarged(const ui::TSurface& s, int scale) {
   return big;
 }
 
+void Snapshot(const std::string& out, std::int64_t ticks, int scale) {
+  ui::THeadlessSystem system;
+  RegisterDemoClasses();
+  TForm1* form = nullptr;
+  ui::Application().CreateForm(form);
+  // The progress counts the ticks around the form's own handler, before the clock starts.
+  tools::TProgress progress("snapshot", "tick", ticks, kProgressFrom);
+  std::int64_t done = 0;
+  form->Timer1->SetOnTimer(
+      [&progress, &done, handler = form->Timer1->OnTimer()](ui::TObject* sender) {
+        if (handler) handler(sender);
+        progress.Step(++done);
+      });
+  // Just after the last tick, once the window shows it.
+  system.At(static_cast<std::uint64_t>(ticks) * form->Timer1->Interval() *
+                    ui::THeadlessSystem::kMillisecond +
+                1,
+            [] { ui::Application().Terminate(); });
+  ui::Application().Run();
+  progress.Finish();
+  const ui::TSurface& shown = system.MainWindow().pixels;
+  const ui::TSurface picture = scale == 1 ? ui::TSurface() : Enlarged(shown, scale);
+  tools::WriteWholeFile(
+      out, [&](const std::string& file) { ui::SavePng(scale == 1 ? shown : picture, file); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  constexpr char kUsage[] = "usage: snapshot out.png [ticks] [scale]\n";
-  // An output name that starts with '-' is an option, not a file to write.
-  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc < 2 || argc > 4 || argv[1][0] == '-') {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  const int ticks = argc > 2 ? std::atoi(argv[2]) : 100;
-  const int scale = argc > 3 ? std::atoi(argv[3]) : 1;
-  if (ticks < 0 || scale < 1 || scale > 16) {
-    std::fprintf(stderr, "snapshot: ticks must be 0 or more, scale 1 to 16\n");
-    return 2;
-  }
-  try {
-    ui::THeadlessSystem system;
-    RegisterDemoClasses();
-    TForm1* form = nullptr;
-    ui::Application().CreateForm(form);
-    // Just after the last tick, once the window shows it.
-    system.At(static_cast<std::uint64_t>(ticks) * form->Timer1->Interval() *
-                      ui::THeadlessSystem::kMillisecond +
-                  1,
-              [] { ui::Application().Terminate(); });
-    ui::Application().Run();
-    const ui::TSurface& shown = system.MainWindow().pixels;
-    ui::SavePng(scale == 1 ? shown : Enlarged(shown, scale), argv[1]);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "snapshot: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+  return tools::RunTool("snapshot", kUsage, [&] {
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (argc == 2 && (first == "--help" || first == "-h")) {
+      std::fputs(kUsage, stdout);
+      return;
+    }
+    if (argc < 2 || argc > 4) throw tools::EUsage("expected an output file, ticks and scale");
+    // An output name that starts with '-' is an option, not a file to write.
+    if (first.empty() || first[0] == '-')
+      throw tools::EUsage("'" + first + "' is no output file name");
+    const std::int64_t ticks = argc > 2 ? tools::ParseNumber(argv[2], "ticks", 0, kMaxTicks) : 100;
+    const std::int64_t scale = argc > 3 ? tools::ParseNumber(argv[3], "scale", 1, kMaxScale) : 1;
+    Snapshot(first, ticks, static_cast<int>(scale));
+  });
 }
