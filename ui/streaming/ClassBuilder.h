@@ -35,6 +35,16 @@ C& Cast(TObject& obj) {
   return dynamic_cast<C&>(obj);
 }
 
+// "8-bit unsigned" and the like, for the property reference.
+template <class T>
+std::string IntegerType() {
+  if constexpr (std::is_enum_v<T> || std::is_same_v<T, bool>) {
+    return {};
+  } else {
+    return std::to_string(sizeof(T) * 8) + (std::is_signed_v<T> ? "-bit signed" : "-bit unsigned");
+  }
+}
+
 template <class T>
 T CheckedInteger(std::int64_t v) {
   if constexpr (std::is_enum_v<T>) {
@@ -82,6 +92,7 @@ class TClassBuilder {
     using T = Result<G>;
     TPropInfo p = Base(std::move(name), TPropKind::pkInteger);
     p.idents = names;
+    p.type = detail::IntegerType<T>();
     p.get = [get, names](TObject& o) {
       auto v = static_cast<std::int64_t>(std::invoke(get, detail::Cast<C>(o)));
       std::string_view n = IdentToName(names, v);
@@ -165,6 +176,7 @@ class TClassBuilder {
   template <class G, class S>
   TClassBuilder& String(std::string name, G get, S set) {
     TPropInfo p = Base(std::move(name), TPropKind::pkString);
+    if constexpr (std::is_same_v<Result<G>, rtl::ShortString>) p.type = "short string";
     p.get = [get](TObject& o) {
       return TValue::String(Text(std::invoke(get, detail::Cast<C>(o))));
     };
@@ -316,6 +328,11 @@ class TClassBuilder {
   }
   TClassBuilder& NotStored() {
     Last().stored = [](TObject&) { return false; };
+    return *this;
+  }
+  // How assigning the property added last refreshes the control, for the property reference.
+  TClassBuilder& Refresh(std::string rule) {
+    Last().refresh = std::move(rule);
     return *this;
   }
 

@@ -65,6 +65,11 @@ struct TPropInfo {
   std::function<TCollection&(TObject&)> collection;
   // Whether a writer stores the property; empty means always.
   std::function<bool(TObject&)> stored;
+  // For the property reference: the value's type where the kind alone does not say it (an
+  // integer's width, a short string), and how assigning it refreshes the control, as the
+  // class registering it states ("" for the class library's own behaviour).
+  std::string type;
+  std::string refresh;
 };
 
 class TClassInfo {
