@@ -121,7 +121,13 @@ struct TCollectionItemNode {
   }
 };
 
-inline bool operator==(const TValue&, const TValue&) = default;
+// Spelled out rather than defaulted: clang 14 (Debian 12's, which builds the fuzz targets)
+// crashes on a defaulted comparison of this recursive type.
+inline bool operator==(const TValue& a, const TValue& b) {
+  return a.kind == b.kind && a.integer == b.integer && a.text == b.text &&
+         a.encoding == b.encoding && a.bytes == b.bytes && a.names == b.names &&
+         a.items == b.items && a.collection == b.collection;
+}
 
 // Flags of the optional object prefix (0xF0 | flags).
 inline constexpr std::uint8_t kFilerInherited = 1;
