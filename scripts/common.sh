@@ -1,7 +1,7 @@
 # Shared by the Quick start commands, CI and the fuzzing script: install what is missing,
 # configure and build. Sourced, not run. Honours BUILD_DIR (default: build), BUILD_TYPE
 # (default: RelWithDebInfo) and CMAKE_ARGS (more options for the configure step, e.g.
-# -DVANTREL_WERROR=ON).
+# -DVANTREL_WERROR=ON) and JOBS (default: all cores).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
@@ -51,5 +51,5 @@ build_project() {
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" ${CMAKE_ARGS:-} >/dev/null
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
-  cmake --build "$BUILD_DIR" --parallel "$(nproc)" "${targets[@]}"
+  cmake --build "$BUILD_DIR" --parallel "${JOBS:-$(nproc)}" "${targets[@]}"
 }
