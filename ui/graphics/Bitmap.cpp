@@ -59,7 +59,8 @@ void TBitmap::SetSize(int width, int height) {
     std::shared_ptr<TSurface> resized = NewSurface(width, height);
     const int keep_w = std::min(width, pixels_->Width());
     const int keep_h = std::min(height, pixels_->Height());
-    for (int row = 0; row < keep_h; ++row)
+    // A new width of 0 keeps nothing, and its rows are no memory to copy into.
+    for (int row = 0; keep_w > 0 && row < keep_h; ++row)
       std::memcpy(resized->Row(row), pixels_->Row(row), static_cast<std::size_t>(keep_w) * 4);
     pixels_ = std::move(resized);
   }
