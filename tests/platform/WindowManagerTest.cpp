@@ -63,7 +63,31 @@ class OpenboxTest : public ::testing::Test {
       if (data != nullptr) XFree(data);
       if (!running_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    // The check window is named before the manager reads its first events, and a map request
+    // made in that moment is lost: the manager is ready once it has framed a window of ours.
+    if (running_) running_ = ProbeManaged(d);
     XCloseDisplay(d);
+  }
+  // Maps a window (again, while the manager has not framed it) until it is reparented.
+  static bool ProbeManaged(::Display* d) {
+    const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+    bool framed = false;
+    for (int i = 0; i < 250 && !framed; ++i) {
+      if (i % 25 == 0) {
+        XMapWindow(d, probe);
+        XSync(d, False);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned count = 0;
+      if (XQueryTree(d, probe, &root, &parent, &children, &count) != 0) {
+        framed = parent != root;
+        if (children != nullptr) XFree(children);
+      }
+    }
+    XDestroyWindow(d, probe);
+    XSync(d, False);
+    return framed;
   }
   static void TearDownTestSuite() {
     delete wm_;
