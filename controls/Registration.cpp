@@ -52,6 +52,7 @@ void RegisterVantrel() {
       .Integer("LinePos", &V::LinePos, &V::SetLinePos)
       .Refresh(kDraw)
       .Publish("ParentShowHint")
+      .Publish("PopupMenu")
       .Publish("ShowHint")
       .Boolean("ShowLine", &V::ShowLine, &V::SetShowLine)
       .Refresh(kDraw)
@@ -68,13 +69,11 @@ void RegisterVantrel() {
       .Publish("OnStartDrag");
 }
 
-// The paint box's published list, then the picture and the mode. Picture is stored as its
-// data block whenever it holds a graphic; TileImage always.
+// The paint box's published list (PopupMenu among it), then the picture and the mode. Picture
+// is stored as its data block whenever it holds a graphic; TileImage always.
 void RegisterTileImage() {
   using T = TTileImage;
   ui::TClassBuilder<T>("TTileImage", "TPaintBox")
-      .Component<ui::TComponent>("PopupMenu", &T::PopupMenu, &T::SetPopupMenu)
-      .Refresh("stored; nothing redrawn")
       .SubObject("Picture", "TPicture", [](T& t) -> ui::TPicture& { return *t.Picture(); })
       .Refresh(
           "copied into the control's own picture; repaint requested, also when nothing changed")

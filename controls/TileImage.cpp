@@ -28,7 +28,6 @@ TTileImage::TTileImage(ui::TComponent* owner) : ui::TPaintBox(owner) {
 
 TTileImage::~TTileImage() {
   picture_.reset();
-  SetPopupMenu(nullptr);
 }
 
 void TTileImage::SetPicture(const ui::TPersistent* value) {
@@ -40,18 +39,6 @@ void TTileImage::SetTileImage(bool value) {
   if (tile_image_ == value) return;
   tile_image_ = value;
   Invalidate();
-}
-
-void TTileImage::SetPopupMenu(ui::TComponent* value) {
-  if (popup_menu_ == value) return;
-  if (popup_menu_ != nullptr) RemoveFreeNotification(popup_menu_);
-  popup_menu_ = value;
-  if (popup_menu_ != nullptr) FreeNotification(popup_menu_);
-}
-
-void TTileImage::Notification(ui::TComponent* component, ui::TOperation operation) {
-  ui::TPaintBox::Notification(component, operation);
-  if (operation == ui::opRemove && component == popup_menu_) popup_menu_ = nullptr;
 }
 
 void TTileImage::PictureChanged(ui::TObject* /*sender*/) {

@@ -25,10 +25,6 @@ class TTileImage : public ui::TPaintBox {
   bool TileImage() const { return tile_image_; }
   void SetTileImage(bool value);  // compares, repaint
 
-  // A borrowed reference to a popup menu component, kept for forms; cleared when it goes away.
-  ui::TComponent* PopupMenu() const { return popup_menu_; }
-  void SetPopupMenu(ui::TComponent* value);
-
   // Paints this control's tile grid into `target`, the canvas of another control at `left`,
   // `top` with the given size (same parent coordinates as this control's Left and Top): tile
   // (i, j) for i, j >= 0 lands at (Left - left + i * PW, Top - top + j * PH), for every tile
@@ -38,7 +34,6 @@ class TTileImage : public ui::TPaintBox {
 
  protected:
   void Paint() override;
-  void Notification(ui::TComponent* component, ui::TOperation operation) override;
 
  private:
   void PictureChanged(ui::TObject* sender);
@@ -46,7 +41,6 @@ class TTileImage : public ui::TPaintBox {
   bool tile_image_;
   std::unique_ptr<ui::TPicture> picture_;
   bool drawing_ = false;  // true while Paint runs: picture changes then request no repaint
-  ui::TComponent* popup_menu_ = nullptr;
 };
 
 }  // namespace ctl

@@ -69,6 +69,9 @@ class EOutOfMemory : public Exception {
  public:
   EOutOfMemory() : Exception("Out of memory") {}
 };
+class EMenuError : public Exception {  // a menu item put into two menus, or into itself
+  using Exception::Exception;
+};
 class EFontError : public Exception {  // no usable font face at all
   using Exception::Exception;
 };

@@ -320,13 +320,14 @@ TEST_F(DemoForm, PublishedOrderOfTheGraphFollowsTheControlsFirst) {
                                              "DispAfter",   "Divisor",
                                              "Image",       "LinePen",
                                              "LinePos",     "ParentShowHint",
-                                             "ShowHint",    "ShowLine",
-                                             "TileImage",   "ValueMax",
-                                             "ValueMin",    "ViewStyle",
-                                             "Visible",     "OnDragDrop",
-                                             "OnDragOver",  "OnEndDrag",
-                                             "OnMouseDown", "OnMouseMove",
-                                             "OnMouseUp",   "OnStartDrag"};
+                                             "PopupMenu",   "ShowHint",
+                                             "ShowLine",    "TileImage",
+                                             "ValueMax",    "ValueMin",
+                                             "ViewStyle",   "Visible",
+                                             "OnDragDrop",  "OnDragOver",
+                                             "OnEndDrag",   "OnMouseDown",
+                                             "OnMouseMove", "OnMouseUp",
+                                             "OnStartDrag"};
   EXPECT_EQ(names, expected);
 }
 

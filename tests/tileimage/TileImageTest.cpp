@@ -13,6 +13,7 @@
 #include "ctl/TileImage.h"
 #include "rtl/Exceptions.h"
 #include "ui/graphics/GraphicsObjects.h"
+#include "ui/menus/PopupMenu.h"
 
 namespace {
 
@@ -242,7 +243,7 @@ TEST(TileImage, DashedFrameOnlyAtDesignTimeAndUnderThePicture) {
 
 TEST(TileImage, PopupMenuReferenceIsClearedWhenTheMenuGoes) {
   ctl::TTileImage tiles(nullptr);
-  auto menu = std::make_unique<ui::TComponent>(nullptr);
+  auto menu = std::make_unique<ui::TPopupMenu>(nullptr);
   tiles.SetPopupMenu(menu.get());
   EXPECT_EQ(tiles.PopupMenu(), menu.get());
   menu.reset();

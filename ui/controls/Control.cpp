@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "ui/controls/Drag.h"
+#include "ui/controls/Mouse.h"
+#include "ui/menus/PopupMenu.h"
+
 namespace ui {
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 TControl::~TControl() {
+  SetPopupMenu(nullptr);
   SetParent(nullptr);
 }
 
@@ -14,6 +19,14 @@ void TControl::SetParent(TWinControl* parent) {
   if (parent_ == parent) return;
   if (parent_ != nullptr) parent_->RemoveControl(this);
   if (parent != nullptr) parent->InsertControl(this);
+}
+
+TComponent* TControl::GetParentComponent() const {
+  return parent_;
+}
+
+void TControl::SetParentComponent(TComponent* parent) {
+  if (auto* container = dynamic_cast<TWinControl*>(parent)) SetParent(container);
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -58,6 +71,133 @@ void TControl::SetColor(TColor value) {
   if (color_ == value) return;
   color_ = value;
   Invalidate();
+}
+
+void TControl::SetEnabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  PointerShapeChanged();
+}
+
+bool TControl::ShowHint() const {
+  return parent_show_hint_ && parent_ != nullptr ? parent_->ShowHint() : show_hint_;
+}
+
+void TControl::SetShowHint(bool value) {
+  show_hint_ = value;
+  parent_show_hint_ = false;
+}
+
+void TControl::SetParentShowHint(bool value) {
+  if (value == parent_show_hint_) return;
+  if (!value) show_hint_ = ShowHint();  // it keeps what it showed
+  parent_show_hint_ = value;
+}
+
+void TControl::SetCursor(TCursor value) {
+  if (cursor_ == value) return;
+  cursor_ = value;
+  PointerShapeChanged();
+}
+
+void TControl::SetPopupMenu(TPopupMenu* value) {
+  if (popup_menu_ == value) return;
+  if (popup_menu_ != nullptr) RemoveFreeNotification(popup_menu_);
+  popup_menu_ = value;
+  if (popup_menu_ != nullptr) FreeNotification(popup_menu_);
+}
+
+void TControl::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component != nullptr && component == popup_menu_)
+    popup_menu_ = nullptr;
+}
+
+TPoint TControl::ClientOrigin() const {
+  const TPoint base = parent_ != nullptr ? parent_->ClientOrigin() : TPoint{};
+  return TPoint{base.X + left_, base.Y + top_};
+}
+
+TPoint TControl::ClientToScreen(TPoint point) const {
+  const TPoint o = ClientOrigin();
+  return TPoint{o.X + point.X, o.Y + point.Y};
+}
+
+TPoint TControl::ScreenToClient(TPoint point) const {
+  const TPoint o = ClientOrigin();
+  return TPoint{point.X - o.X, point.Y - o.Y};
+}
+
+TControl* TControl::TopLevel() {
+  TControl* top = this;
+  while (top->parent_ != nullptr) top = top->parent_;
+  return top;
+}
+
+void TControl::PointerShapeChanged() {
+  if (auto* top = dynamic_cast<TWinControl*>(TopLevel())) top->UpdatePointerShape();
+}
+
+void TControl::BeginDrag(bool immediate, int threshold) {
+  TDragOperation::Current().Begin(*this, immediate, threshold);
+}
+
+void TControl::EndDrag(bool drop) {
+  TDragOperation& drag = TDragOperation::Current();
+  if (drag.Source() != this) return;
+  if (drop)
+    drag.Drop(Mouse().CursorPos());
+  else
+    drag.Cancel();
+}
+
+bool TControl::Dragging() const {
+  return TDragOperation::Current().Source() == this;
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+  if (OnMouseMove) OnMouseMove(this, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
+void TControl::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TControl::DblClick() {
+  if (OnDblClick) OnDblClick(this);
+}
+
+bool TControl::MouseWheel(TShiftState shift, int wheel_delta, TPoint mouse_pos) {
+  bool handled = false;
+  if (OnMouseWheel) OnMouseWheel(this, shift, wheel_delta, mouse_pos, handled);
+  return handled;
+}
+
+bool TControl::DragOver(TObject* source, int x, int y, TDragState state) {
+  if (!OnDragOver) return false;
+  bool accept = true;
+  OnDragOver(this, source, x, y, state, accept);
+  return accept;
+}
+
+void TControl::DragDrop(TObject* source, int x, int y) {
+  if (OnDragDrop) OnDragDrop(this, source, x, y);
+}
+
+void TControl::DoStartDrag(TDragObject*& drag_object) {
+  if (OnStartDrag) OnStartDrag(this, drag_object);
+}
+
+void TControl::DoEndDrag(TObject* target, int x, int y) {
+  if (OnEndDrag) OnEndDrag(this, target, x, y);
 }
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
@@ -129,6 +269,20 @@ void TWinControl::PaintArea(const TRect& area) {
     const TRect part = Intersect(clip, c->BoundsRect());
     if (!part.IsEmpty()) c->PaintRequest(part);
   }
+}
+
+TControl* TWinControl::ControlAtPos(TPoint point, bool allow_disabled) const {
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+    TControl* c = *it;
+    if (!c->Visible() || (!allow_disabled && !c->Enabled())) continue;
+    if (!c->BoundsRect().Contains(point.X, point.Y)) continue;
+    if (auto* container = dynamic_cast<TWinControl*>(c))
+      if (TControl* inner = container->ControlAtPos(TPoint{point.X - c->Left(), point.Y - c->Top()},
+                                                    allow_disabled))
+        return inner;
+    return c;
+  }
+  return nullptr;
 }
 
 void TWinControl::Realign() {

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "ui/controls/ControlEvents.h"
+#include "ui/controls/Cursors.h"
 #include "ui/core/Component.h"
+#include "ui/core/Keys.h"
 #include "ui/graphics/Color.h"
 #include "ui/graphics/GraphicsObjects.h"
 #include "ui/graphics/Surface.h"
@@ -15,6 +18,7 @@
 namespace ui {
 
 class TWinControl;
+class TPopupMenu;
 
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 using enum TAlign;
@@ -26,10 +30,6 @@ using enum TDragMode;
 enum class TPanelBevel : std::uint8_t { bvNone, bvLowered, bvRaised };
 using enum TPanelBevel;
 
-using TCursor = std::int16_t;
-inline constexpr TCursor crDefault = 0;
-inline constexpr TCursor crDrag = -12;
-
 class TControl : public TComponent {
  public:
   explicit TControl(TComponent* owner);
@@ -38,6 +38,9 @@ class TControl : public TComponent {
 
   TWinControl* Parent() const { return parent_; }
   virtual void SetParent(TWinControl* parent);
+  // Streams nest a control inside its parent.
+  TComponent* GetParentComponent() const override;
+  void SetParentComponent(TComponent* parent) override;
 
   int Left() const { return left_; }
   int Top() const { return top_; }
@@ -72,24 +75,82 @@ class TControl : public TComponent {
   void SetParentColor(bool value) { parent_color_ = value; }
   bool ParentFont() const { return parent_font_; }
   void SetParentFont(bool value) { parent_font_ = value; }
+
+  // A disabled control gets no pointer input: it goes to the enabled control beneath, or to
+  // the parent. So does every control inside a disabled parent.
   bool Enabled() const { return enabled_; }
-  void SetEnabled(bool value) { enabled_ = value; }
+  void SetEnabled(bool value);
+  // "short|long": the short part shows in the hint window.
   const std::string& Hint() const { return hint_; }
   void SetHint(const std::string& value) { hint_ = value; }
-  bool ShowHint() const { return show_hint_; }
-  void SetShowHint(bool value) { show_hint_ = value; }
+  // Whether the hint shows: the parent's ShowHint while ParentShowHint is True (and there is a
+  // parent), the control's own otherwise. Assigning ShowHint makes it the control's own
+  // (ParentShowHint False); ParentShowHint False keeps the value it had.
+  bool ShowHint() const;
+  void SetShowHint(bool value);
   bool ParentShowHint() const { return parent_show_hint_; }
-  void SetParentShowHint(bool value) { parent_show_hint_ = value; }
+  void SetParentShowHint(bool value);
+  // The pointer's shape over the control; crDefault takes the parent's.
   TCursor Cursor() const { return cursor_; }
-  void SetCursor(TCursor value) { cursor_ = value; }
+  void SetCursor(TCursor value);
+  // The pointer's shape while the control is dragged over a target that accepts it.
   TCursor DragCursor() const { return drag_cursor_; }
   void SetDragCursor(TCursor value) { drag_cursor_ = value; }
+  // dmAutomatic: a left press starts a drag (Mouse().DragImmediate, DragThreshold) instead of
+  // reaching OnMouseDown; dmManual: only BeginDrag does.
   TDragMode DragMode() const { return drag_mode_; }
   void SetDragMode(TDragMode value) { drag_mode_ = value; }
+  // The menu a right click opens (the parent's where null); cleared when the menu goes away.
+  TPopupMenu* PopupMenu() const { return popup_menu_; }
+  void SetPopupMenu(TPopupMenu* value);
 
-  // Mouse and drag events: held for forms and callers; this library delivers no input yet.
-  TNotifyEvent OnClick, OnDblClick, OnDragDrop, OnDragOver, OnEndDrag, OnMouseDown, OnMouseMove,
-      OnMouseUp, OnStartDrag;
+  // The screen point of the client area's top left corner; without a window, the control's
+  // place (Left, Top) as if its parent's client area began at the screen's corner.
+  virtual TPoint ClientOrigin() const;
+  TPoint ClientToScreen(TPoint point) const;
+  TPoint ScreenToClient(TPoint point) const;
+  // The parent of parents (a form), or the control itself when it has none.
+  TControl* TopLevel();
+
+  // Drags. BeginDrag starts one now (OnStartDrag, then the drag cursor), or when `immediate` is
+  // false, once the pointer has moved `threshold` pixels (below 0: Mouse().DragThreshold) with
+  // the left button held; EndDrag drops where the pointer is (`drop`) or cancels. Dragging is
+  // true from BeginDrag to the end.
+  void BeginDrag(bool immediate, int threshold = -1);
+  void EndDrag(bool drop);
+  bool Dragging() const;
+
+  // The events, with the class library's arguments.
+  TNotifyEvent OnClick, OnDblClick;
+  TMouseEvent OnMouseDown, OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+  TMouseWheelEvent OnMouseWheel;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TEndDragEvent OnEndDrag;
+  TStartDragEvent OnStartDrag;
+
+  // Where the forms deliver input (client coordinates); each runs its event. Overrides call
+  // the base to keep it.
+  virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void MouseMove(TShiftState shift, int x, int y);
+  virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  virtual void Click();
+  virtual void DblClick();
+  // True when OnMouseWheel handled it.
+  virtual bool MouseWheel(TShiftState shift, int wheel_delta, TPoint mouse_pos);
+  // The drag's parts for a target and for the source. DragOver returns Accept: true when
+  // OnDragOver is assigned and leaves it so, false without a handler.
+  virtual bool DragOver(TObject* source, int x, int y, TDragState state);
+  virtual void DragDrop(TObject* source, int x, int y);
+  virtual void DoStartDrag(TDragObject*& drag_object);
+  virtual void DoEndDrag(TObject* target, int x, int y);
+
+ protected:
+  // Clears the popup menu reference when the menu goes away.
+  void Notification(TComponent* component, TOperation operation) override;
+  // Tells the top-level parent that the pointer's shape may have to change.
+  void PointerShapeChanged();
 
  private:
   friend class TWinControl;  // the parent alone links and unlinks its controls
@@ -111,6 +172,7 @@ class TControl : public TComponent {
   TCursor cursor_ = crDefault;
   TCursor drag_cursor_ = crDrag;
   TDragMode drag_mode_ = dmManual;
+  TPopupMenu* popup_menu_ = nullptr;
 };
 
 class TWinControl : public TControl {
@@ -148,6 +210,14 @@ class TWinControl : public TControl {
 
   // Lays out aligned child controls (alTop and friends) in the client area.
   void Realign();
+
+  // The topmost visible control at `point` of the client area, looking into child containers
+  // (the one created last is on top); disabled controls, and everything inside them, count only
+  // with `allow_disabled`. Null where there is none.
+  TControl* ControlAtPos(TPoint point, bool allow_disabled) const;
+  // A control's cursor, the drag or the screen's cursor changed: a window showing this
+  // container shows the pointer's new shape. The base does nothing.
+  virtual void UpdatePointerShape() {}
 
  private:
   std::vector<TControl*> controls_;

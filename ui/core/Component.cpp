@@ -82,6 +82,12 @@ void TComponent::RemoveFreeNotification(TComponent* other) {
   Erase(other->free_notifies_, this);
 }
 
+void TComponent::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) const {
+  if (root == nullptr) return;
+  for (TComponent* c : root->components_)
+    if (c->GetParentComponent() == this) proc(c);
+}
+
 void TComponent::BeginLoading() {
   state_.Include(csLoading);
 }

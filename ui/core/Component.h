@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,11 +56,21 @@ class TComponent : public TPersistent {
   void RemoveFreeNotification(TComponent* other);
 
   // Loading protocol, driven by the form reader.
-  void BeginLoading();  // sets csLoading on this component
+  void BeginLoading();    // sets csLoading on this component
   virtual void Loaded();  // clears csLoading; overrides call the base first
 
   void InsertComponent(TComponent* component);
   void RemoveComponent(TComponent* component);
+
+  // Nesting in form streams, apart from ownership: a control is written inside its parent, a
+  // menu item inside its menu or parent item. The component this one is written inside; null
+  // (the base) when that is its owner.
+  virtual TComponent* GetParentComponent() const { return nullptr; }
+  // A stream read this component inside `parent`; the base ignores it.
+  virtual void SetParentComponent(TComponent* /*parent*/) {}
+  // Calls `proc` for each component owned by `root` that is written inside this one, in the
+  // order they are kept: the base lists root's components whose parent component this is.
+  virtual void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) const;
 
  protected:
   // Told when a component is inserted into or removed from this component's owner, or when a

@@ -7,6 +7,8 @@
 #include "rtl/Exceptions.h"
 #include "rtl/Strings.h"
 #include "ui/forms/Dialogs.h"
+#include "ui/forms/PopupMenuWindow.h"
+#include "ui/menus/PopupMenu.h"
 
 namespace ui {
 namespace {
@@ -36,7 +38,22 @@ void TApplication::SetFormLoader(TFormLoader loader) {
 }
 
 void TApplication::SetWindowSystem(TWindowSystem* system) {
+  // A hint of the system that goes must not outlive it.
+  Application().hints_.PointerLeft();
   InstalledWindowSystem() = system;
+  if (system != nullptr)
+    TPopupMenu::SetTracker([](TPopupMenu& menu, TPoint at) -> TMenuItem* {
+      TWindowSystem* shown_on = WindowSystem();
+      return shown_on != nullptr ? TPopupMenuWindow::Track(*shown_on, menu, at) : nullptr;
+    });
+  else
+    TPopupMenu::SetTracker({});
+}
+
+void TApplication::CancelModes() {
+  hints_.Cancel();
+  if (TPopupMenuWindow* popup = TPopupMenuWindow::Active()) popup->Close();
+  if (main_form_ != nullptr) main_form_->CancelMode();
 }
 
 TWindowSystem* TApplication::WindowSystem() {

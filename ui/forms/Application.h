@@ -14,6 +14,7 @@
 
 #include "ui/core/Component.h"
 #include "ui/forms/Form.h"
+#include "ui/forms/HintController.h"
 #include "ui/forms/WindowSystem.h"
 
 namespace ui {
@@ -50,6 +51,26 @@ class TApplication : public TComponent {
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }
 
+  // Hints: whether they show, the pause before one shows (500 ms), the pause when the pointer
+  // comes from a control whose hint showed (50 ms), how long one stays (2500 ms), and the hint
+  // window's colour (clInfoBk). See HintController.h for the rules.
+  bool ShowHint() const { return hints_.ShowHint(); }
+  void SetShowHint(bool value) { hints_.SetShowHint(value); }
+  int HintPause() const { return hints_.HintPause(); }
+  void SetHintPause(int value) { hints_.SetHintPause(value); }
+  int HintShortPause() const { return hints_.HintShortPause(); }
+  void SetHintShortPause(int value) { hints_.SetHintShortPause(value); }
+  int HintHidePause() const { return hints_.HintHidePause(); }
+  void SetHintHidePause(int value) { hints_.SetHintHidePause(value); }
+  TColor HintColor() const { return hints_.HintColor(); }
+  void SetHintColor(TColor value) { hints_.SetHintColor(value); }
+  // Hides the hint; it shows again once the pointer is on another control.
+  void CancelHint() { hints_.Cancel(); }
+  THintController& Hints() { return hints_; }
+  // Ends what the pointer was doing (the main form's capture, a click, a drag), closes a popup
+  // menu and hides the hint: a modal window takes the input.
+  void CancelModes();
+
   // Inside a catch block: shows the exception being handled (ShowException); `sender` is
   // where it was caught.
   void HandleException(TObject* sender);
@@ -64,6 +85,7 @@ class TApplication : public TComponent {
   using TFormLoader = std::function<void(TForm&)>;
   static void SetFormLoader(TFormLoader loader);
   // The window system Run uses; not owned (null: none). Installed by the platform layer.
+  // Popup menus show on it while it is installed.
   static void SetWindowSystem(TWindowSystem* system);
   static TWindowSystem* WindowSystem();
 
@@ -78,6 +100,7 @@ class TApplication : public TComponent {
   TForm* main_form_ = nullptr;
   std::vector<std::uint8_t> icon_;
   bool terminated_ = false;
+  THintController hints_;
   bool error_box_open_ = false;
   int errors_while_open_ = 0;
   std::string last_error_;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "ui/forms/Application.h"
+
 namespace ui {
 namespace {
 
@@ -50,6 +52,8 @@ int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons
 }
 
 int ShowMessageBox(const TMessageBox& box) {
+  // The box is modal: what the pointer was doing in the forms ends here.
+  Application().CancelModes();
   return Hook()(box);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "ui/forms/Application.h"
+#include "ui/forms/PointerRouter.h"
 #include "ui/forms/Screen.h"
 #include "ui/forms/WindowSystem.h"
 #include "ui/graphics/Canvas.h"
@@ -32,7 +33,8 @@ void RunEvent(TForm& form, const TNotifyEvent& event) {
 
 }  // namespace
 
-TForm::TForm(TComponent* owner) : TWinControl(owner) {
+TForm::TForm(TComponent* owner)
+    : TWinControl(owner), router_(std::make_shared<TPointerRouter>(*this)) {
   // A new form writes in the system's 8-point font at the screen's resolution.
   constexpr int kPoints = 8, kPointsPerInch = 72;
   Font().SetHeight(-MulDiv(kPoints, Screen().PixelsPerInch(), kPointsPerInch));
@@ -70,6 +72,7 @@ void TForm::SetBounds(int left, int top, int width, int height) {
 
 void TForm::SetHost(TFormHost* host) {
   host_ = host;
+  router_->HostChanged();
   if (host_ != nullptr) DoResize();
 }
 
@@ -79,6 +82,30 @@ void TForm::SurfaceChanged(const TRect& area) {
 
 void TForm::SetCursorShape(TCursor cursor) {
   if (host_ != nullptr) host_->SetCursorShape(cursor);
+}
+
+TPoint TForm::ClientOrigin() const {
+  if (host_ != nullptr) return host_->ClientOrigin();
+  constexpr int kBorder = kFrameWidth / 2;
+  return TPoint{Left() + kBorder, Top() + kFrameHeight - kBorder};
+}
+
+void TForm::PointerInput(const TPointerMessage& message) {
+  const std::shared_ptr<TPointerRouter> router = router_;  // lives on if the form goes
+  router->Pointer(message);
+}
+
+void TForm::KeyInput(const TKeyMessage& message) {
+  const std::shared_ptr<TPointerRouter> router = router_;
+  router->Key(message);
+}
+
+void TForm::CancelMode() {
+  router_->CancelMode();
+}
+
+void TForm::UpdatePointerShape() {
+  router_->UpdateShape();
 }
 
 int TForm::ScreenPixelsPerInch() {

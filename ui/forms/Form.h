@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "ui/controls/Control.h"
@@ -10,6 +11,7 @@
 namespace ui {
 
 class TFormHost;
+class TPointerRouter;
 
 enum class TWindowState : std::uint8_t { wsNormal, wsMinimized, wsMaximized };
 using enum TWindowState;
@@ -49,10 +51,18 @@ class TForm : public TWinControl {
   void SurfaceChanged(const TRect& area) override;
   // Asks the host to show the pointer in this shape over the window.
   void SetCursorShape(TCursor cursor);
+  // Where the client area begins on the screen: the window's place, or without one where the
+  // form's frame metrics put it.
+  TPoint ClientOrigin() const override;
 
-  // Input from the window, in client coordinates. The base class takes no action.
-  virtual void PointerInput(const TPointerMessage& /*message*/) {}
-  virtual void KeyInput(const TKeyMessage& /*message*/) {}
+  // Input from the window, in client coordinates, delivered to the controls and the form as
+  // the class library does (TPointerRouter).
+  virtual void PointerInput(const TPointerMessage& message);
+  virtual void KeyInput(const TKeyMessage& message);
+  // Ends the pointer's capture, a click under way and a drag: a modal window takes the input.
+  void CancelMode();
+  // Shows the pointer's shape for where it is now.
+  void UpdatePointerShape() override;
 
   // The screen resolution and the height of "0" in the form's font when it was designed.
   int PixelsPerInch() const { return pixels_per_inch_; }
@@ -86,6 +96,8 @@ class TForm : public TWinControl {
   int pixels_per_inch_ = 96;
   int text_height_ = 0;
   TFormHost* host_ = nullptr;
+  // Shared: a handler may free the form while the router delivers a message to it.
+  std::shared_ptr<TPointerRouter> router_;
 };
 
 }  // namespace ui

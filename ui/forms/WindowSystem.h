@@ -28,6 +28,8 @@ class TFormHost {
   virtual void FormChanged() = 0;
   // The pointer takes this shape while it is over the window.
   virtual void SetCursorShape(TCursor cursor) = 0;
+  // Where the window's client area begins on the screen.
+  virtual TPoint ClientOrigin() const = 0;
 };
 
 // Windows whose every pixel our canvas draws: a hint, a popup menu, a message box.

@@ -83,6 +83,10 @@ class THeadlessSystem::TWindow : public TComponent, public TFormHost {
   }
 
   void SetCursorShape(TCursor cursor) override { system_.cursors_.push_back(cursor); }
+  TPoint ClientOrigin() const override {
+    const TRect& client = system_.main_.client;
+    return TPoint{client.Left, client.Top};
+  }
 
   void Present() {
     if (form_ == nullptr) return;

@@ -262,6 +262,12 @@ void TFormWindow::SetCursorShape(TCursor cursor) {
   ShowCursorShape(cursor);
 }
 
+TPoint TFormWindow::ClientOrigin() const {
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  return TPoint{x, y};
+}
+
 void TFormWindow::SurfaceChanged(const TRect& area) {
   dirty_.Add(area);
 }

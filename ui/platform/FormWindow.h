@@ -50,6 +50,7 @@ class TFormWindow : public TComponent, public TFormHost {
   void SurfaceChanged(const TRect& area) override;
   void FormChanged() override;
   void SetCursorShape(TCursor cursor) override;
+  TPoint ClientOrigin() const override;
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;

@@ -85,14 +85,15 @@ std::optional<std::uint16_t> VirtualKey(SDL_Keycode key) {
   }
 }
 
-// The class library's cursors (crDefault 0 down to crHandPoint -21) and SDL's nearest.
+// The class library's cursors (crDefault 0 down to crSizeAll -22) and SDL's nearest.
 SDL_SystemCursor SystemCursor(TCursor cursor) {
   switch (cursor) {
     case -3:  // crCross
       return SDL_SYSTEM_CURSOR_CROSSHAIR;
     case -4:  // crIBeam
       return SDL_SYSTEM_CURSOR_IBEAM;
-    case -5:  // crSize
+    case -5:   // crSize
+    case -22:  // crSizeAll
       return SDL_SYSTEM_CURSOR_SIZEALL;
     case -6:  // crSizeNESW
       return SDL_SYSTEM_CURSOR_SIZENESW;

@@ -19,6 +19,7 @@
 #include "rtl/ShortString.h"
 #include "ui/graphics/Color.h"
 #include "ui/streaming/ClassRegistry.h"
+#include "ui/streaming/EventSignatures.h"
 
 namespace ui {
 
@@ -54,6 +55,14 @@ T CheckedInteger(std::int64_t v) {
     return static_cast<T>(v);
   }
 }
+
+// The call signature of a std::function.
+template <class F>
+struct Signature;
+template <class Sig>
+struct Signature<std::function<Sig>> {
+  using type = Sig;
+};
 
 }  // namespace detail
 
@@ -232,30 +241,37 @@ class TClassBuilder {
     return Add(std::move(p));
   }
 
-  // An event: G returns the handler (TNotifyEvent or a reference to one), S takes one. Stored
-  // when it holds a method bound by name.
+  // An event: G returns the handler (a std::function of an event type, or a reference to one),
+  // S takes one. Stored when it holds a method bound by name. Only methods of the same
+  // signature can be bound to it.
   template <class G, class S>
   TClassBuilder& Event(std::string name, G get, S set) {
+    using E = Result<G>;
+    using Binding = TMethodBinding<typename detail::Signature<E>::type>;
     TPropInfo p = Base(std::move(name), TPropKind::pkEvent);
+    p.event_signature = TEventSignature<typename detail::Signature<E>::type>::kText;
     p.get = [get](TObject& o) {
-      const TNotifyEvent& e = std::invoke(get, detail::Cast<C>(o));
-      const TMethodBinding* m = e.target<TMethodBinding>();
+      const E& e = std::invoke(get, detail::Cast<C>(o));
+      const Binding* m = e.template target<Binding>();
       return m != nullptr ? TValue::Ident(m->name) : TValue::Nil();
     };
-    p.set_event = [set](TObject& o, TNotifyEvent e) {
-      std::invoke(set, detail::Cast<C>(o), std::move(e));
+    p.set_event = [set](TObject& o, const TBoundMethod* m) {
+      E handler;
+      if (m != nullptr) handler = std::any_cast<E>(m->handler);
+      std::invoke(set, detail::Cast<C>(o), std::move(handler));
     };
     p.stored = [get](TObject& o) {
-      const TNotifyEvent& e = std::invoke(get, detail::Cast<C>(o));
-      return e.target<TMethodBinding>() != nullptr;
+      const E& e = std::invoke(get, detail::Cast<C>(o));
+      return e.template target<Binding>() != nullptr;
     };
     return Add(std::move(p));
   }
-  // An event held in a public TNotifyEvent member.
-  TClassBuilder& EventField(std::string name, TNotifyEvent C::*field) {
+  // An event held in a public member.
+  template <class E>
+  TClassBuilder& EventField(std::string name, E C::*field) {
     return Event(
-        std::move(name), [field](C& c) -> const TNotifyEvent& { return c.*field; },
-        [field](C& c, TNotifyEvent e) { c.*field = std::move(e); });
+        std::move(name), [field](C& c) -> const E& { return c.*field; },
+        [field](C& c, E e) { c.*field = std::move(e); });
   }
 
   // An owned object of the registered class `sub_class`; G returns a reference to it.
@@ -347,11 +363,20 @@ class TClassBuilder {
     });
     return *this;
   }
-  TClassBuilder& Method(std::string name, void (C::*method)(TObject*)) {
-    info_.AddMethod(name, [name, method](TComponent& root) -> TNotifyEvent {
-      C* self = &detail::Cast<C>(root);
-      return TMethodBinding{name, [self, method](TObject* sender) { (self->*method)(sender); }};
-    });
+  // A published method, bindable to the events whose handlers take its parameters.
+  template <class... A>
+  TClassBuilder& Method(std::string name, void (C::*method)(A...)) {
+    using Sig = void(A...);
+    constexpr std::string_view signature = TEventSignature<Sig>::kText;
+    info_.AddMethod(
+        name, TClassInfo::MethodBinder{signature, [name, method](TComponent& root) {
+                                         C* self = &detail::Cast<C>(root);
+                                         std::function<Sig> handler = TMethodBinding<Sig>{
+                                             name, [self, method](A... args) {
+                                               (self->*method)(std::forward<A>(args)...);
+                                             }};
+                                         return TBoundMethod{name, signature, std::move(handler)};
+                                       }});
     return *this;
   }
 

@@ -3,6 +3,7 @@
 // components by name and the methods that event properties name.
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -38,11 +39,22 @@ struct TIdentName {
 using TIdentTable = std::span<const TIdentName>;
 
 // An event handler bound to a published method of a form. Event properties hold it inside
-// their TNotifyEvent, so that a writer can name the method again.
-struct TMethodBinding {
+// their std::function, so that a writer can name the method again.
+template <class Sig>
+struct TMethodBinding;
+template <class R, class... A>
+struct TMethodBinding<R(A...)> {
   std::string name;
-  std::function<void(TObject*)> call;
-  void operator()(TObject* sender) const { call(sender); }
+  std::function<R(A...)> call;
+  R operator()(A... args) const { return call(std::forward<A>(args)...); }
+};
+
+// A published method bound to its form: its name, its parameters as an event type spells them
+// ("(Sender: TObject)"), and the handler, a std::function of that signature.
+struct TBoundMethod {
+  std::string name;
+  std::string_view signature;
+  std::any handler;
 };
 
 struct TPropInfo {
@@ -57,8 +69,10 @@ struct TPropInfo {
   std::function<void(TObject&, const TValue&)> set;
   // pkComponent: assigns a resolved component (or null); false when it has the wrong class.
   std::function<bool(TObject&, TComponent*)> set_component;
-  // pkEvent: assigns a handler (empty to clear).
-  std::function<void(TObject&, TNotifyEvent)> set_event;
+  // pkEvent: the parameters its handlers take, and assigning one (null to clear) whose
+  // signature is that one.
+  std::string_view event_signature;
+  std::function<void(TObject&, const TBoundMethod*)> set_event;
   // pkSubObject: the owned object.
   std::function<TObject&(TObject&)> object;
   // pkCollection: the owned collection.
@@ -76,7 +90,11 @@ class TClassInfo {
  public:
   using Factory = std::function<TComponent*(TComponent* owner)>;
   using FieldSetter = std::function<bool(TComponent& root, TComponent* component)>;
-  using MethodBinder = std::function<TNotifyEvent(TComponent& root)>;
+  // A published method: its parameters, and binding it to a form of the class.
+  struct MethodBinder {
+    std::string_view signature;
+    std::function<TBoundMethod(TComponent& root)> bind;
+  };
 
   TClassInfo(std::string name, std::string parent, Factory factory);
 

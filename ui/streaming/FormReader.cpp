@@ -32,7 +32,7 @@ class FormLoader {
       if (!tree.name.empty()) Name(root_, tree);
       Properties(root_, root_class_, tree.properties, tree.name);
       auto* parent = dynamic_cast<TWinControl*>(&root_);
-      for (const TObjectNode& child : tree.children) Child(child, parent, tree.name, 1);
+      for (const TObjectNode& child : tree.children) Child(child, root_, parent, tree.name, 1);
       ResolveReferences();
       if (form != nullptr) form->ApplyDesignMetrics(font_height_before);
       root_.Loaded();
@@ -71,8 +71,10 @@ class FormLoader {
     }
   }
 
-  void Child(const TObjectNode& node, TWinControl* parent, const std::string& parent_path,
-             int depth) {
+  // `container` is the object the node lies in; `parent` the nearest control that can hold
+  // controls.
+  void Child(const TObjectNode& node, TComponent& container, TWinControl* parent,
+             const std::string& parent_path, int depth) {
     if (depth >= kMaxFormNesting) Fail(node.name, "objects nested too deeply", node.where);
     if (node.flags & (kFilerInherited | kFilerInline)) Unsupported(node);
     const TClassInfo* cls = FindClassInfo(node.class_name);
@@ -97,11 +99,19 @@ class FormLoader {
                node.where);
     }
     auto* control = dynamic_cast<TControl*>(c);
-    if (control != nullptr && parent != nullptr) control->SetParent(parent);
+    if (control != nullptr) {
+      if (parent != nullptr) control->SetParent(parent);
+    } else {
+      try {
+        c->SetParentComponent(&container);  // a menu item joins its menu or parent item
+      } catch (const rtl::Exception& e) {
+        Fail(path, e.Message(), node.where);
+      }
+    }
     Properties(*c, *cls, node.properties, path);
     auto* win = dynamic_cast<TWinControl*>(c);
     for (const TObjectNode& child : node.children)
-      Child(child, win != nullptr ? win : parent, path, depth + 1);
+      Child(child, *c, win != nullptr ? win : parent, path, depth + 1);
   }
 
   void Properties(TObject& obj, const TClassInfo& cls, const std::vector<TPropertyNode>& properties,
@@ -155,13 +165,20 @@ class FormLoader {
         return;
       case TPropKind::pkEvent:
         if (v.kind == TValue::Kind::kNil) {
-          p->set_event(*target, TNotifyEvent{});
+          p->set_event(*target, nullptr);
         } else if (v.kind == TValue::Kind::kIdent) {
           const TClassInfo::MethodBinder* m = root_class_.FindMethod(v.text);
           if (m == nullptr)
             Fail(path, "method " + v.text + " not found in " + std::string(root_.ClassName()),
                  prop.where);
-          p->set_event(*target, (*m)(root_));
+          if (m->signature != p->event_signature)
+            Fail(path,
+                 "method " + v.text + " of " + std::string(root_.ClassName()) + " takes " +
+                     std::string(m->signature) + ", but " + p->name + " needs a handler of " +
+                     std::string(p->event_signature),
+                 prop.where);
+          const TBoundMethod bound = m->bind(root_);
+          p->set_event(*target, &bound);
         } else {
           Fail(path,
                std::string("Invalid property value: method name expected, ") +

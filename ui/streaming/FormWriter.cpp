@@ -2,7 +2,6 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/OutOfMemory.h"
-#include "ui/controls/Control.h"
 #include "ui/streaming/BinaryForm.h"
 #include "ui/streaming/ClassRegistry.h"
 
@@ -41,13 +40,11 @@ void WriteProperties(TObject& obj, const TClassInfo& cls, const std::string& pre
   }
 }
 
-// The container a component is written in: its parent control when the root owns that
-// parent, otherwise the root itself.
-TComponent* Container(TComponent& root, TComponent& c) {
-  auto* control = dynamic_cast<TControl*>(&c);
-  if (control == nullptr || control->Parent() == nullptr) return &root;
-  TComponent* parent = control->Parent();
-  return parent->Owner() == &root ? parent : &root;
+// Whether the root writes `c` among its own children: it has no parent component (a control's
+// parent, a menu item's menu), or one the root does not own.
+bool AtRoot(TComponent& root, TComponent& c) {
+  const TComponent* parent = c.GetParentComponent();
+  return parent == nullptr || parent == &root || parent->Owner() != &root;
 }
 
 TObjectNode WriteObject(TComponent& root, TComponent& c, int depth) {
@@ -56,10 +53,15 @@ TObjectNode WriteObject(TComponent& root, TComponent& c, int depth) {
   node.class_name = std::string(c.ClassName());
   node.name = c.Name();
   WriteProperties(c, GetClassInfo(c.ClassName()), "", node.properties, 0);
-  for (int i = 0; i < root.ComponentCount(); ++i) {
-    TComponent* child = root.Components(i);
-    if (Container(root, *child) == &c)
-      node.children.push_back(WriteObject(root, *child, depth + 1));
+  if (&c == &root) {
+    for (int i = 0; i < root.ComponentCount(); ++i) {
+      TComponent* child = root.Components(i);
+      if (AtRoot(root, *child)) node.children.push_back(WriteObject(root, *child, depth + 1));
+    }
+  } else {
+    c.GetChildren(
+        [&](TComponent* child) { node.children.push_back(WriteObject(root, *child, depth + 1)); },
+        &root);
   }
   return node;
 }

@@ -10,6 +10,8 @@
 #include "ui/forms/Timer.h"
 #include "ui/graphics/GraphicsObjects.h"
 #include "ui/graphics/Picture.h"
+#include "ui/menus/MenuItem.h"
+#include "ui/menus/PopupMenu.h"
 #include "ui/streaming/ClassBuilder.h"
 #include "ui/streaming/FormReader.h"
 #include "ui/streaming/FormResources.h"
@@ -20,12 +22,12 @@ namespace {
 constexpr TIdentName kAlign[] = {{0, "alNone"}, {1, "alTop"},   {2, "alBottom"},
                                  {3, "alLeft"}, {4, "alRight"}, {5, "alClient"}};
 constexpr TIdentName kCursor[] = {
-    {0, "crDefault"},     {-1, "crNone"},      {-2, "crArrow"},    {-3, "crCross"},
-    {-4, "crIBeam"},      {-5, "crSize"},      {-6, "crSizeNESW"}, {-7, "crSizeNS"},
-    {-8, "crSizeNWSE"},   {-9, "crSizeWE"},    {-10, "crUpArrow"}, {-11, "crHourGlass"},
-    {-12, "crDrag"},      {-13, "crNoDrop"},   {-14, "crHSplit"},  {-15, "crVSplit"},
-    {-16, "crMultiDrag"}, {-17, "crSQLWait"},  {-18, "crNo"},      {-19, "crAppStart"},
-    {-20, "crHelp"},      {-21, "crHandPoint"}};
+    {0, "crDefault"},     {-1, "crNone"},       {-2, "crArrow"},    {-3, "crCross"},
+    {-4, "crIBeam"},      {-5, "crSize"},       {-6, "crSizeNESW"}, {-7, "crSizeNS"},
+    {-8, "crSizeNWSE"},   {-9, "crSizeWE"},     {-10, "crUpArrow"}, {-11, "crHourGlass"},
+    {-12, "crDrag"},      {-13, "crNoDrop"},    {-14, "crHSplit"},  {-15, "crVSplit"},
+    {-16, "crMultiDrag"}, {-17, "crSQLWait"},   {-18, "crNo"},      {-19, "crAppStart"},
+    {-20, "crHelp"},      {-21, "crHandPoint"}, {-22, "crSizeAll"}};
 constexpr TIdentName kCharset[] = {
     {0, "ANSI_CHARSET"},      {1, "DEFAULT_CHARSET"},    {2, "SYMBOL_CHARSET"},
     {77, "MAC_CHARSET"},      {128, "SHIFTJIS_CHARSET"}, {129, "HANGEUL_CHARSET"},
@@ -49,6 +51,7 @@ constexpr TIdentName kBrushStyle[] = {{0, "bsSolid"},    {1, "bsClear"},     {2,
                                       {6, "bsCross"},    {7, "bsDiagCross"}};
 constexpr TIdentName kDragMode[] = {{0, "dmManual"}, {1, "dmAutomatic"}};
 constexpr TIdentName kPanelBevel[] = {{0, "bvNone"}, {1, "bvLowered"}, {2, "bvRaised"}};
+constexpr TIdentName kPopupAlignment[] = {{0, "paLeft"}, {1, "paRight"}, {2, "paCenter"}};
 constexpr TIdentName kWindowState[] = {{0, "wsNormal"}, {1, "wsMinimized"}, {2, "wsMaximized"}};
 
 // The design position of a non-visual component, kept as two signed 16-bit halves.
@@ -128,6 +131,30 @@ void RegisterComponents() {
       .Event("OnTimer", &TTimer::OnTimer, &TTimer::SetOnTimer);
 }
 
+// Menu items are stored inside their menu, sub-items inside their item.
+void RegisterMenus() {
+  TClassBuilder<TMenuItem>("TMenuItem", "TComponent")
+      .String("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption)
+      .Boolean("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked)
+      .Default(false)
+      .Boolean("Default", &TMenuItem::Default, &TMenuItem::SetDefault)
+      .Default(false)
+      .Boolean("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled)
+      .Default(true)
+      .Integer("ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut)
+      .Default(0)
+      .Boolean("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible)
+      .Default(true)
+      .EventField("OnClick", &TMenuItem::OnClick);
+  TClassBuilder<TMenu>("TMenu", "TComponent");
+  TClassBuilder<TPopupMenu>("TPopupMenu", "TMenu")
+      .Enumeration("Alignment", kPopupAlignment, &TPopupMenu::Alignment, &TPopupMenu::SetAlignment)
+      .Default(paLeft)
+      .Boolean("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup)
+      .Default(true)
+      .EventField("OnPopup", &TPopupMenu::OnPopup);
+}
+
 void RegisterControls() {
   using C = TControl;
   TClassBuilder<C>("TControl", "TComponent")
@@ -158,6 +185,7 @@ void RegisterControls() {
       .Default(true)
       .Boolean("ParentShowHint", &C::ParentShowHint, &C::SetParentShowHint)
       .Default(true)
+      .Component<TPopupMenu>("PopupMenu", &C::PopupMenu, &C::SetPopupMenu)
       .Boolean("ShowHint", &C::ShowHint, &C::SetShowHint)
       .Stored([](C& c) { return !c.ParentShowHint(); })
       .Boolean("Visible", &C::Visible, &C::SetVisible)
@@ -170,6 +198,7 @@ void RegisterControls() {
       .EventField("OnMouseDown", &C::OnMouseDown)
       .EventField("OnMouseMove", &C::OnMouseMove)
       .EventField("OnMouseUp", &C::OnMouseUp)
+      .EventField("OnMouseWheel", &C::OnMouseWheel)
       .EventField("OnStartDrag", &C::OnStartDrag);
   TClassBuilder<TGraphicControl>("TGraphicControl", "TControl");
   TClassBuilder<TPaintBox>("TPaintBox", "TGraphicControl")
@@ -182,6 +211,7 @@ void RegisterControls() {
       .Publish("ParentColor")
       .Publish("ParentFont")
       .Publish("ParentShowHint")
+      .Publish("PopupMenu")
       .Publish("ShowHint")
       .Publish("Visible")
       .Publish("OnClick")
@@ -198,6 +228,7 @@ void RegisterControls() {
       .Publish("Enabled")
       .Publish("ParentShowHint")
       .SubObject("Picture", "TPicture", [](TImage& i) -> TPicture& { return *i.Picture(); })
+      .Publish("PopupMenu")
       .Publish("ShowHint")
       .Publish("Visible")
       .Publish("OnClick")
@@ -211,9 +242,19 @@ void RegisterControls() {
       .Color("Color", &TForm::Color, &TForm::SetColor)
       .Default(clBtnFace)
       .SubObject("Font", "TFont", [](TForm& f) -> TFont& { return f.Font(); })
+      .Publish("PopupMenu")
+      .Publish("ShowHint")
       .Enumeration("WindowState", kWindowState, &TForm::WindowState, &TForm::SetWindowState)
       .Default(wsNormal)
+      .Publish("OnClick")
       .EventField("OnCreate", &TForm::OnCreate)
+      .Publish("OnDblClick")
+      .Publish("OnDragDrop")
+      .Publish("OnDragOver")
+      .Publish("OnMouseDown")
+      .Publish("OnMouseMove")
+      .Publish("OnMouseUp")
+      .Publish("OnMouseWheel")
       .EventField("OnResize", &TForm::OnResize)
       .Integer("PixelsPerInch", &TForm::PixelsPerInch, &TForm::SetPixelsPerInch)
       .Integer("TextHeight", &TForm::TextHeight, &TForm::SetTextHeight);
@@ -231,6 +272,7 @@ void RegisterStandardClasses() {
   RegisterGraphicsObjects();
   RegisterPicture();
   RegisterComponents();
+  RegisterMenus();
   RegisterControls();
   TApplication::SetFormLoader([](TForm& form) {
     std::span<const std::uint8_t> stream = FindFormResource(form.ClassName());
