@@ -101,7 +101,8 @@ TControl* TDragOperation::TargetAt(TPoint at) const {
 }
 
 void TDragOperation::SetTarget(TControl* target) {
-  if (target_ != nullptr) RemoveFreeNotification(target_);
+  // The source may be its own target: its link stays while it is the source.
+  if (target_ != nullptr && target_ != source_) RemoveFreeNotification(target_);
   target_ = target;
   accepted_ = false;
   if (target_ != nullptr) FreeNotification(target_);
