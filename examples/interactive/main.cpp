@@ -1,0 +1,90 @@
+// vantrel-interactive: the two controls with the pointer: hints, a popup menu, a press that
+// freezes the feed, clicks and drag and drop (see InteractiveForm.h for what each does).
+//
+//   vantrel-interactive [form.txt]
+//
+// The form description is read when the program starts: from the file given, else
+// Interactive.txt beside the program, else the one installed with it
+// (<prefix>/share/vantrel/interactive/Interactive.txt). Editing it changes the window without
+// building anything.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "InteractiveForm.h"
+#include "rtl/Exceptions.h"
+#include "ui/forms/Application.h"
+#include "ui/platform/Display.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The places the form description may be, in the order they are tried.
+std::vector<fs::path> FormPlaces(int argc, char** argv) {
+  if (argc > 1) return {fs::path(argv[1])};
+  std::error_code ec;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  const fs::path dir = ec ? fs::path(".") : program.parent_path();
+  return {dir / "Interactive.txt",
+          dir / ".." / "share" / "vantrel" / "interactive" / "Interactive.txt"};
+}
+
+std::string ReadForm(const std::vector<fs::path>& places) {
+  for (const fs::path& place : places) {
+    std::ifstream in(place, std::ios::binary);
+    if (!in) continue;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw rtl::EInOutError("Cannot read " + place.string());
+    return text;
+  }
+  std::string tried;
+  for (const fs::path& place : places) tried += (tried.empty() ? "" : ", ") + place.string();
+  throw rtl::EInOutError("Cannot open the form description (tried " + tried + ")");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 2) {
+    std::fprintf(stderr, "usage: vantrel-interactive [form.txt]\n");
+    return 2;
+  }
+  try {
+    RegisterInteractiveClasses();
+    UseInteractiveForm(ReadForm(FormPlaces(argc, argv)));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vantrel-interactive: %s\n", e.what());
+    return 1;
+  }
+
+  std::unique_ptr<ui::TDisplay> display;
+  try {
+    display = std::make_unique<ui::TDisplay>();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vantrel-interactive: %s\n", e.what());
+    return 1;
+  }
+
+  TInteractiveForm* form = nullptr;
+  try {
+    ui::Application().CreateForm(form);
+  } catch (const std::exception& e) {
+    // A description that cannot be read (a typo, a handler that does not fit) ends here.
+    std::fprintf(stderr, "vantrel-interactive: %s\n", e.what());
+    return 1;
+  }
+  try {
+    ui::Application().Run();
+  } catch (const std::exception& e) {
+    ui::Application().ShowException(e);
+    return 1;
+  }
+  return 0;
+}
