@@ -1,0 +1,263 @@
+// The interactive example on the real window under the private X server, driven by xdotool as a
+// user would drive it: a right click over a graph opens the popup menu window, the item chosen
+// with the pointer changes the graph's view (the window then shows what the headless system
+// shows for that view), and the program itself freezes its feed on a press and ends when its
+// window is closed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "InteractiveForm.h"
+#include "SurfaceAssert.h"
+#include "WindowFixture.h"
+#include "ctl/Vantrel.h"
+#include "ui/forms/Screen.h"
+#include "ui/headless/HeadlessSystem.h"
+#include "ui/menus/MenuView.h"
+#include "ui/menus/PopupMenu.h"
+#include "ui/streaming/FormReader.h"
+#include "ui/streaming/TextForm.h"
+
+namespace platform_test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr char kCaption[] = "Vantrel & TileImage Interactive Example";
+
+std::string FormText() {
+  std::ifstream in(VANTREL_INTERACTIVE_FORM, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Runs xdotool with `arguments` on the private server; true when it succeeded.
+bool XDoTool(const std::string& arguments) {
+  const std::string command = "xdotool " + arguments + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+// The centre of row `row` of the example's graph menu, in the menu window's coordinates.
+ui::TPoint MenuRow(const ui::TMenuItem& items, int row) {
+  const ui::TMenuView view(items, ui::Screen().MenuFont());
+  const ui::TMenuView::TRow& r = view.Rows()[static_cast<std::size_t>(row)];
+  return ui::TPoint{view.Width() / 2, r.top + r.height / 2};
+}
+
+// The example's window after its first graph was switched to the labels view, feed stopped, as
+// the headless system shows it.
+ui::TSurface HeadlessLabelsView() {
+  ui::THeadlessSystem system;
+  RegisterInteractiveClasses();
+  UseInteractiveForm(FormText());
+  TInteractiveForm* form = nullptr;
+  ui::Application().CreateForm(form);
+  form->Timer1->SetEnabled(false);
+  system.At(1, [form] { form->Vantrel1->SetViewStyle(ctl::vsLabels); });
+  system.At(2, [] { ui::Application().Terminate(); });
+  ui::Application().Run();
+  return system.MainWindow().pixels;
+}
+
+class InteractiveWindowTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    expected = HeadlessLabelsView();
+    WindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0)
+        << "xdotool is not installed: these tests need it (scripts/common.sh lists it)";
+    RegisterInteractiveClasses();
+    UseInteractiveForm(FormText());
+    ui::Application().CreateForm(form);
+    ASSERT_NE(form, nullptr);
+    form->Timer1->SetEnabled(false);  // the same samples as the headless run
+    user = XOpenDisplay(PrivateDisplay().c_str());
+    ASSERT_NE(user, nullptr);
+  }
+  void TearDown() override {
+    if (user != nullptr) XCloseDisplay(user);
+    WindowTest::TearDown();
+  }
+
+  ui::TSurface expected;
+  TInteractiveForm* form = nullptr;
+  ::Display* user = nullptr;  // the test's own connection, as another client sees the screen
+};
+
+TEST_F(InteractiveWindowTest, ARightClickOpensTheMenuWindowAndTheItemChosenSwitchesTheView) {
+  enum class TStage { kClick, kMenu, kClosed, kShown } stage = TStage::kClick;
+  XWindow menu_window;
+  ui::TSurface shown;
+  int waited = 0;
+  RunSteps([&](int) {
+    const XWindow main = MainWindow();
+    switch (stage) {
+      case TStage::kClick:
+        if (!main.Viewable()) return true;
+        // Over Vantrel1, then the right button.
+        EXPECT_TRUE(XDoTool("mousemove --window " + std::to_string(main.window) + " 20 30"));
+        EXPECT_TRUE(XDoTool("click 3"));
+        stage = TStage::kMenu;
+        return true;
+      case TStage::kMenu: {
+        menu_window = FindWindow(user, "GraphMenu");
+        if (menu_window.window == 0 || !menu_window.Viewable()) return ++waited < 200;
+        // The menu lies at the pointer: its top left corner where the right click was.
+        int mx = 0, my = 0, fx = 0, fy = 0;
+        menu_window.Origin(mx, my);
+        main.Origin(fx, fy);
+        EXPECT_EQ(mx, fx + 20);
+        EXPECT_EQ(my, fy + 30);
+        const ui::TPoint labels = MenuRow(*form->GraphMenu->Items(), 1);
+        EXPECT_TRUE(XDoTool("mousemove --window " + std::to_string(menu_window.window) + " " +
+                            std::to_string(labels.X) + " " + std::to_string(labels.Y)));
+        EXPECT_TRUE(XDoTool("click 1"));
+        // Off the window, so that no hint comes over what is compared.
+        EXPECT_TRUE(XDoTool("mousemove 1000 700"));
+        stage = TStage::kClosed;
+        waited = 0;
+        return true;
+      }
+      case TStage::kClosed:
+        if (FindWindow(user, "GraphMenu").window != 0) return ++waited < 200;
+        if (form->Vantrel1->ViewStyle() != ctl::vsLabels) return ++waited < 200;
+        stage = TStage::kShown;
+        return true;
+      case TStage::kShown:
+        shown = main.Pixels();  // a round later: the repaint has been shown
+        return false;
+    }
+    return false;
+  });
+  ASSERT_EQ(stage, TStage::kShown) << "the menu did not open, or its item was not chosen";
+  surface_test::SaveSurface(shown, "window");
+  EXPECT_TRUE(surface_test::SameSurface(shown, expected));
+}
+
+// The program as its user starts it, in a process of its own.
+class Program {
+ public:
+  explicit Program(const std::vector<std::string>& arguments) {
+    char err_path[] = "/tmp/vantrel-interactive-err-XXXXXX";
+    const int err = mkstemp(err_path);
+    err_path_ = err_path;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(err, STDERR_FILENO);
+      std::vector<char*> argv{const_cast<char*>(VANTREL_INTERACTIVE_PROGRAM)};
+      for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(err);
+  }
+  ~Program() {
+    if (!status_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    unlink(err_path_.c_str());
+  }
+  std::optional<int> Wait() {
+    for (const auto give_up = Clock::now() + std::chrono::seconds(20);
+         !status_ && Clock::now() < give_up;) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_)
+        status_ = status;
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return status_;
+  }
+  std::string Err() const {
+    std::ifstream in(err_path_);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+  std::string err_path_;
+};
+
+// Waits until `ready` holds, for at most 20 seconds.
+template <class F>
+bool Eventually(F&& ready) {
+  for (const auto give_up = Clock::now() + std::chrono::seconds(20); Clock::now() < give_up;) {
+    if (ready()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return ready();
+}
+
+TEST(InteractiveProgramTest, APressFreezesTheFeedTheMenuSwitchesTheViewAndClosingEndsIt) {
+  ASSERT_TRUE(StartPrivateX());
+  ::Display* user = XOpenDisplay(PrivateDisplay().c_str());
+  ASSERT_NE(user, nullptr);
+  Program program({});
+  XWindow window;
+  ASSERT_TRUE(Eventually([&] {
+    window = FindWindow(user, kCaption);
+    return window.window != 0 && window.Viewable();
+  })) << "no window appeared; the program said: "
+      << program.Err();
+  const std::string id = std::to_string(window.window);
+  // A press on Vantrel3 (at 152, 144) freezes the feed, as the caption says.
+  EXPECT_TRUE(XDoTool("mousemove --window " + id + " 190 170 click 1"));
+  ASSERT_TRUE(Eventually([&] { return window.Name() == std::string(kCaption) + " (frozen)"; }))
+      << "the press did not freeze the feed: " << window.Name();
+  // The graph at rest; then its menu, and "View as labels".
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const ui::TSurface before = window.Pixels();
+  EXPECT_TRUE(XDoTool("mousemove --window " + id + " 20 30 click 3"));
+  XWindow menu;
+  ASSERT_TRUE(Eventually([&] {
+    menu = FindWindow(user, "GraphMenu");
+    return menu.window != 0 && menu.Viewable();
+  })) << "no menu window appeared; the program said: "
+      << program.Err();
+  // The second row, View as labels, where the menu's view puts it.
+  RegisterInteractiveClasses();
+  TInteractiveForm described(nullptr);
+  ui::LoadForm(described, ui::ReadTextForm(FormText()));
+  const ui::TPoint labels = MenuRow(*described.GraphMenu->Items(), 1);
+  EXPECT_TRUE(XDoTool("mousemove --window " + std::to_string(menu.window) + " " +
+                      std::to_string(labels.X) + " " + std::to_string(labels.Y) + " click 1"));
+  ASSERT_TRUE(Eventually([&] { return FindWindow(user, "GraphMenu").window == 0; }))
+      << "the menu did not close";
+  EXPECT_TRUE(XDoTool("mousemove 1000 700"));
+  // Vantrel1 (8, 24, 169 x 65) now shows text: its pixels changed, and nothing else did.
+  ui::TSurface after;
+  EXPECT_TRUE(Eventually([&] {
+    after = window.Pixels();
+    for (int y = 24; y < 89; ++y)
+      for (int x = 8; x < 177; ++x)
+        if (after.Pixel(x, y) != before.Pixel(x, y)) return true;
+    return false;
+  })) << "the graph did not change";
+  for (int y = 0; y < after.Height(); ++y)
+    for (int x = 0; x < after.Width(); ++x) {
+      if (x >= 8 && x < 177 && y >= 24 && y < 89) continue;
+      ASSERT_EQ(after.Pixel(x, y), before.Pixel(x, y)) << x << "," << y;
+    }
+  window.RequestClose();
+  const std::optional<int> status = program.Wait();
+  XCloseDisplay(user);
+  ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
+  ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_EQ(program.Err(), "");
+}
+
+}  // namespace
+}  // namespace platform_test
