@@ -162,6 +162,16 @@ TEST_F(PopupMenuTest, ThePointerChoosesAndAPressOutsideCloses) {
   }
 }
 
+TEST_F(PopupMenuTest, TheFormsMenuAnswersTheShortCutsOfItsItems) {
+  menu->Items()->Items(3)->Items(2)->SetShortCut(ui::ShortCut(ui::VK_F1 + 1, {}));
+  menu->Items()->Items(4)->SetShortCut(ui::ShortCut('O', {ui::ssCtrl}));  // Off is disabled
+  form->SetPopupMenu(menu);
+  RunSteps({[&] { system->Type('B', {ui::ssCtrl}); }, [&] { system->Type('B'); },
+            [&] { system->Type(ui::VK_F1 + 1); }, [&] { system->Type('O', {ui::ssCtrl}); }});
+  EXPECT_EQ(log, (Log{"Bars Click", "Lowered Click"}));
+  EXPECT_TRUE(Opened(ui::owMenu).empty()) << "the menu itself did not open";
+}
+
 TEST_F(PopupMenuTest, TheMenuOpensAtThePointerDrawnAsItsViewDrawsIt) {
   std::vector<ui::THeadlessSystem::TOpened> seen;
   ui::TSurface expected;

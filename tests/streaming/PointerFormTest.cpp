@@ -303,6 +303,25 @@ TEST_F(PointerForm, AMethodOfAnotherSignatureIsRefusedNamingBoth) {
   }
 }
 
+TEST_F(PointerForm, TheTileImagePublishesThePaintBoxsPopupMenuInItsPlace) {
+  std::vector<std::string> names;
+  for (const ui::TPropInfo* p : ui::GetClassInfo("TTileImage").Properties())
+    names.push_back(p->name);
+  const std::vector<std::string> expected = {
+      "Name",      "Tag",         "Left",        "Top",        "Width",          "Height",
+      "Cursor",    "Hint",        "Align",       "Color",      "DragCursor",     "DragMode",
+      "Enabled",   "Font",        "ParentColor", "ParentFont", "ParentShowHint", "PopupMenu",
+      "ShowHint",  "Visible",     "OnClick",     "OnDblClick", "OnDragDrop",     "OnDragOver",
+      "OnEndDrag", "OnMouseDown", "OnMouseMove", "OnMouseUp",  "OnPaint",        "OnStartDrag",
+      "Picture",   "TileImage"};
+  EXPECT_EQ(names, expected);
+  const ui::TPropInfo* popup = ui::GetClassInfo("TTileImage").FindProperty("PopupMenu");
+  ASSERT_NE(popup, nullptr);
+  ctl::TTileImage tiles(nullptr);
+  ui::TComponent other(nullptr);
+  EXPECT_FALSE(popup->set_component(tiles, &other)) << "only a TPopupMenu fits";
+}
+
 TEST_F(PointerForm, APopupMenuReferenceIsClearedWhenTheMenuGoes) {
   TPointerForm form(nullptr);
   ui::LoadForm(form, ui::ReadTextForm(kPointerForm));

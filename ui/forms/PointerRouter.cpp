@@ -221,8 +221,14 @@ void TPointerRouter::Key(const TKeyMessage& message) {
     popup->Key(message);
     return;
   }
-  if (message.action == kaDown && message.key == VK_ESCAPE && Dragging())
+  if (message.action != kaDown || form_ == nullptr) return;
+  if (message.key == VK_ESCAPE && Dragging()) {
     TDragOperation::Current().Cancel();
+    return;
+  }
+  // The form's popup menu answers its items' short cuts.
+  if (TPopupMenu* menu = form_->PopupMenu())
+    if (TMenuItem* item = menu->FindShortCut(ShortCut(message.key, message.shift))) item->Click();
 }
 
 void TPointerRouter::CancelMode() {

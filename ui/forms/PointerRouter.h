@@ -11,7 +11,8 @@
 // release opens the popup menu of the control under the pointer, or of its nearest parent that
 // has one with AutoPopup. The wheel goes to the control under the pointer and up its parents
 // until one handles it. Drags (ui/controls/Drag.h) take the pointer while they are active, and
-// Escape cancels them. While a popup menu is open, everything goes to it instead. The pointer's
+// Escape cancels them. A key that is the short cut of an item of the form's popup menu clicks
+// that item. While a popup menu is open, everything goes to it instead. The pointer's
 // shape follows the control under it (see UpdateShape), and hints hear where it is.
 #pragma once
 

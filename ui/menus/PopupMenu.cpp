@@ -23,6 +23,24 @@ TMenu::~TMenu() {
   items_.reset();
 }
 
+namespace {
+
+TMenuItem* FindShortCutIn(const TMenuItem& parent, TShortCut shortcut) {
+  for (int i = 0; i < parent.Count(); ++i) {
+    TMenuItem* item = parent.Items(i);
+    if (!item->Visible() || !item->Enabled()) continue;
+    if (item->ShortCut() == shortcut) return item;
+    if (TMenuItem* inner = FindShortCutIn(*item, shortcut)) return inner;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TMenuItem* TMenu::FindShortCut(TShortCut shortcut) const {
+  return shortcut == scNone ? nullptr : FindShortCutIn(*items_, shortcut);
+}
+
 void TMenu::GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) const {
   items_->GetChildren(proc, root);
 }

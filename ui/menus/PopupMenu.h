@@ -21,6 +21,9 @@ class TMenu : public TComponent {
 
   // The top items, held as the sub-menu of an item of the menu's own.
   TMenuItem* Items() const { return items_.get(); }
+  // The item whose ShortCut is `shortcut`, visible and enabled with every item above it; null
+  // when there is none (or for scNone).
+  TMenuItem* FindShortCut(TShortCut shortcut) const;
 
   // A stream holds the top items inside the menu.
   void GetChildren(const std::function<void(TComponent*)>& proc, TComponent* root) const override;
