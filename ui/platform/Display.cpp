@@ -90,6 +90,9 @@ class TDisplay::TSystem : public TWindowSystem, private TLoopBackend {
     }
     // Closing a box must not end the program; closing the main window does, by the loop.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A click that gives a window the focus reaches the control under the pointer as well;
+    // SDL would drop a click that comes within moments of the focus.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     x11::InstallErrorHandlers();
     // SDL turns SIGINT and SIGTERM into a quit event, which the loop takes as closing the
     // window: the program then ends as it does when the window is closed.
