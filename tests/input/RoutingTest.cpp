@@ -157,7 +157,7 @@ TEST_F(InputTest, AModalBoxTakesTheInputAndEndsTheCaptureAndTheClick) {
 
 TEST_F(InputTest, AControlFreedByItsOwnHandlerEndsTheMessageCleanly) {
   graph->OnMouseDown = [this](ui::TObject*, ui::TMouseButton, ui::TShiftState, int, int) {
-    delete graph;
+    delete graph;  // with its OnMouseDown, which is running
     graph = nullptr;
   };
   form->OnClick = [this](ui::TObject*) {

@@ -1,6 +1,7 @@
 #include "ui/controls/Control.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/controls/Drag.h"
 #include "ui/controls/Mouse.h"
@@ -155,49 +156,61 @@ bool TControl::Dragging() const {
   return TDragOperation::Current().Source() == this;
 }
 
+namespace {
+
+// Runs an event through a copy of its handler: a handler may free the control that holds it.
+template <class E, class... A>
+void Fire(const E& event, A&&... args) {
+  if (!event) return;
+  const E handler = event;
+  handler(std::forward<A>(args)...);
+}
+
+}  // namespace
+
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+  Fire(OnMouseDown, this, button, shift, x, y);
 }
 
 void TControl::MouseMove(TShiftState shift, int x, int y) {
-  if (OnMouseMove) OnMouseMove(this, shift, x, y);
+  Fire(OnMouseMove, this, shift, x, y);
 }
 
 void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+  Fire(OnMouseUp, this, button, shift, x, y);
 }
 
 void TControl::Click() {
-  if (OnClick) OnClick(this);
+  Fire(OnClick, this);
 }
 
 void TControl::DblClick() {
-  if (OnDblClick) OnDblClick(this);
+  Fire(OnDblClick, this);
 }
 
 bool TControl::MouseWheel(TShiftState shift, int wheel_delta, TPoint mouse_pos) {
   bool handled = false;
-  if (OnMouseWheel) OnMouseWheel(this, shift, wheel_delta, mouse_pos, handled);
+  Fire(OnMouseWheel, this, shift, wheel_delta, mouse_pos, handled);
   return handled;
 }
 
 bool TControl::DragOver(TObject* source, int x, int y, TDragState state) {
   if (!OnDragOver) return false;
   bool accept = true;
-  OnDragOver(this, source, x, y, state, accept);
+  Fire(OnDragOver, this, source, x, y, state, accept);
   return accept;
 }
 
 void TControl::DragDrop(TObject* source, int x, int y) {
-  if (OnDragDrop) OnDragDrop(this, source, x, y);
+  Fire(OnDragDrop, this, source, x, y);
 }
 
 void TControl::DoStartDrag(TDragObject*& drag_object) {
-  if (OnStartDrag) OnStartDrag(this, drag_object);
+  Fire(OnStartDrag, this, drag_object);
 }
 
 void TControl::DoEndDrag(TObject* target, int x, int y) {
-  if (OnEndDrag) OnEndDrag(this, target, x, y);
+  Fire(OnEndDrag, this, target, x, y);
 }
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}

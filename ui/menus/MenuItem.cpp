@@ -21,7 +21,9 @@ void TMenuItem::SetDefault(bool value) {
 }
 
 void TMenuItem::Click() {
-  if (OnClick) OnClick(this);
+  if (!OnClick) return;
+  const TNotifyEvent handler = OnClick;  // a handler may free its item
+  handler(this);
 }
 
 int TMenuItem::IndexOf(const TMenuItem* item) const {
