@@ -4,20 +4,18 @@
 // shows for that view), and the program itself freezes its feed on a press and ends when its
 // window is closed.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "InteractiveForm.h"
+#include "PrivateX.h"
 #include "SurfaceAssert.h"
 #include "WindowFixture.h"
 #include "ctl/Vantrel.h"
@@ -39,10 +37,19 @@ std::string FormText() {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Runs xdotool with `arguments` on the private server; true when it succeeded.
+// Runs xdotool (the Debian package xdotool) with `arguments` on the private server; true when
+// it succeeded.
 bool XDoTool(const std::string& arguments) {
-  const std::string command = "xdotool " + arguments + " >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
+  std::vector<std::string> argv{"xdotool"};
+  std::size_t start = 0;
+  while (start < arguments.size()) {
+    const std::size_t end = std::min(arguments.find(' ', start), arguments.size());
+    argv.push_back(arguments.substr(start, end - start));
+    start = end + 1;
+  }
+  TChild xdotool(argv);
+  const int status = xdotool.Wait();
+  return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The centre of row `row` of the example's graph menu, in the menu window's coordinates.
@@ -73,8 +80,8 @@ class InteractiveWindowTest : public WindowTest {
     expected = HeadlessLabelsView();
     WindowTest::SetUp();
     if (HasFatalFailure()) return;
-    ASSERT_EQ(std::system("command -v xdotool >/dev/null"), 0)
-        << "xdotool is not installed: these tests need it (scripts/common.sh lists it)";
+    ASSERT_TRUE(XDoTool("version")) << "xdotool is not installed: these tests need it (the "
+                                       "Debian package xdotool, which scripts/common.sh lists)";
     RegisterInteractiveClasses();
     UseInteractiveForm(FormText());
     ui::Application().CreateForm(form);
@@ -143,53 +150,6 @@ TEST_F(InteractiveWindowTest, ARightClickOpensTheMenuWindowAndTheItemChosenSwitc
   EXPECT_TRUE(surface_test::SameSurface(shown, expected));
 }
 
-// The program as its user starts it, in a process of its own.
-class Program {
- public:
-  explicit Program(const std::vector<std::string>& arguments) {
-    char err_path[] = "/tmp/vantrel-interactive-err-XXXXXX";
-    const int err = mkstemp(err_path);
-    err_path_ = err_path;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(err, STDERR_FILENO);
-      std::vector<char*> argv{const_cast<char*>(VANTREL_INTERACTIVE_PROGRAM)};
-      for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(err);
-  }
-  ~Program() {
-    if (!status_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    unlink(err_path_.c_str());
-  }
-  std::optional<int> Wait() {
-    for (const auto give_up = Clock::now() + std::chrono::seconds(20);
-         !status_ && Clock::now() < give_up;) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_)
-        status_ = status;
-      else
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return status_;
-  }
-  std::string Err() const {
-    std::ifstream in(err_path_);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::optional<int> status_;
-  std::string err_path_;
-};
-
 // Waits until `ready` holds, for at most 20 seconds.
 template <class F>
 bool Eventually(F&& ready) {
@@ -204,7 +164,7 @@ TEST(InteractiveProgramTest, APressFreezesTheFeedTheMenuSwitchesTheViewAndClosin
   ASSERT_TRUE(StartPrivateX());
   ::Display* user = XOpenDisplay(PrivateDisplay().c_str());
   ASSERT_NE(user, nullptr);
-  Program program({});
+  TChild program({VANTREL_INTERACTIVE_PROGRAM}, {{"WAYLAND_DISPLAY", ""}});
   XWindow window;
   ASSERT_TRUE(Eventually([&] {
     window = FindWindow(user, kCaption);
@@ -251,11 +211,11 @@ TEST(InteractiveProgramTest, APressFreezesTheFeedTheMenuSwitchesTheViewAndClosin
       ASSERT_EQ(after.Pixel(x, y), before.Pixel(x, y)) << x << "," << y;
     }
   window.RequestClose();
-  const std::optional<int> status = program.Wait();
+  const int status = program.Wait();
   XCloseDisplay(user);
-  ASSERT_TRUE(status.has_value()) << "the program did not end after its window was closed";
-  ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
-  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  ASSERT_NE(status, -1) << "the program did not end after its window was closed";
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(program.Err(), "");
 }
 
