@@ -54,7 +54,8 @@ std::string TypeOf(const ui::TPropInfo& p) {
     case K::pkComponent:
       return "reference to a component of the form, by name";
     case K::pkEvent:
-      return "`TNotifyEvent`: a published method of the form, by name";
+      return "a published method of the form, by name, whose parameters are `" +
+             std::string(p.event_signature) + "`";
     case K::pkSubObject:
       return "`" + p.sub_class + "`, stored as its properties";
     case K::pkBinary:
