@@ -367,16 +367,15 @@ class TClassBuilder {
   template <class... A>
   TClassBuilder& Method(std::string name, void (C::*method)(A...)) {
     using Sig = void(A...);
-    constexpr std::string_view signature = TEventSignature<Sig>::kText;
     info_.AddMethod(
-        name, TClassInfo::MethodBinder{signature, [name, method](TComponent& root) {
-                                         C* self = &detail::Cast<C>(root);
-                                         std::function<Sig> handler = TMethodBinding<Sig>{
-                                             name, [self, method](A... args) {
-                                               (self->*method)(std::forward<A>(args)...);
-                                             }};
-                                         return TBoundMethod{name, signature, std::move(handler)};
-                                       }});
+        name, TClassInfo::MethodBinder{
+                  TEventSignature<Sig>::kText, [name, method](TComponent& root) {
+                    C* self = &detail::Cast<C>(root);
+                    std::function<Sig> handler = TMethodBinding<Sig>{
+                        name,
+                        [self, method](A... args) { (self->*method)(std::forward<A>(args)...); }};
+                    return TBoundMethod{name, TEventSignature<Sig>::kText, std::move(handler)};
+                  }});
     return *this;
   }
 
