@@ -14,8 +14,9 @@ constexpr std::size_t kSentBytes = 8;
 
 }  // namespace
 
-TNetSource::TNetSource(std::string_view root)
-    : TRateSource("net", root, "net/dev", {"rx", "tx"}, 1, std::nullopt) {}
+TNetSource::TNetSource(std::string_view root, bool totals)
+    : TRateSource("net", root, "net/dev", {"rx", "tx"}, 1,
+                  totals ? std::optional<std::string_view>("net") : std::nullopt) {}
 
 void TNetSource::Scan(std::string_view text) {
   TLineScanner scanner(text);
@@ -49,7 +50,8 @@ void TNetSource::Scan(std::string_view text) {
       SetError(LineError(Path(), scanner.Number(), std::string(name) + ": expected 16 counters"));
       continue;
     }
-    Add({name, {columns[0], columns[kSentBytes]}, true});
+    // What the machine sends to itself is no traffic of the network's.
+    Add({name, {columns[0], columns[kSentBytes]}, name != "lo"});
   }
 }
 

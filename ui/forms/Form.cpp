@@ -53,6 +53,12 @@ void TForm::SetWindowState(TWindowState value) {
   if (host_ != nullptr) host_->FormChanged();
 }
 
+void TForm::SetFormStyle(TFormStyle value) {
+  if (value == form_style_) return;
+  form_style_ = value;
+  if (host_ != nullptr) host_->FormChanged();
+}
+
 int TForm::ClientWidth() const {
   return std::max(0, Width() - kFrameWidth);
 }

@@ -16,6 +16,11 @@ class TPointerRouter;
 enum class TWindowState : std::uint8_t { wsNormal, wsMinimized, wsMaximized };
 using enum TWindowState;
 
+// Whether the window stays above the others (the class library's values; its MDI styles are
+// not ours).
+enum class TFormStyle : std::uint8_t { fsNormal = 0, fsStayOnTop = 3 };
+using enum TFormStyle;
+
 class TForm : public TWinControl {
  public:
   // The window frame as the form's metrics count it: 4 pixels of border on each side and a
@@ -36,6 +41,9 @@ class TForm : public TWinControl {
   // when the user minimises, maximises or restores it.
   TWindowState WindowState() const { return window_state_; }
   void SetWindowState(TWindowState value);
+  // Whether the window stays on top of the others. Compares, stores, and the window follows.
+  TFormStyle FormStyle() const { return form_style_; }
+  void SetFormStyle(TFormStyle value);
 
   int ClientWidth() const override;
   int ClientHeight() const override;
@@ -93,6 +101,7 @@ class TForm : public TWinControl {
  private:
   std::string caption_;
   TWindowState window_state_ = wsNormal;
+  TFormStyle form_style_ = fsNormal;
   int pixels_per_inch_ = 96;
   int text_height_ = 0;
   TFormHost* host_ = nullptr;

@@ -60,6 +60,7 @@ class THeadlessSystem::TWindow : public TComponent, public TFormHost {
     syncing_ = true;
     TMainWindow& m = system_.main_;
     m.title = form_->Caption();
+    m.on_top = form_->FormStyle() == fsStayOnTop;
     if (form_->WindowState() != m.state) {
       m.state = form_->WindowState();
       // A maximised window fills the screen, also while minimised; normal, it gets back its

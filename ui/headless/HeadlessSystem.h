@@ -67,7 +67,8 @@ class THeadlessSystem : public TWindowSystem, private TLoopBackend {
     std::string title;
     TRect client;  // on the screen
     TWindowState state = wsNormal;
-    TSurface pixels;  // what it shows, as of the last present
+    bool on_top = false;  // asked to stay above other windows
+    TSurface pixels;      // what it shows, as of the last present
   };
   const TMainWindow& MainWindow() const { return main_; }
   // One update of the main window: the time and the areas put on the screen together.

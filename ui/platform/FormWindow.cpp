@@ -63,6 +63,8 @@ TFormWindow::TFormWindow(TForm& form, std::span<const std::uint8_t> icon, bool w
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
   if (window_manager_ && form.WindowState() == wsMaximized) flags |= SDL_WINDOW_MAXIMIZED;
   if (window_manager_ && form.WindowState() == wsMinimized) flags |= SDL_WINDOW_MINIMIZED;
+  on_top_ = form.FormStyle() == fsStayOnTop;
+  if (on_top_) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   window_ = SDL_CreateWindow(
       form.Caption().c_str(),
       Clamped(std::int64_t{form.Left()} + offset.X, -kMaxPosition, kMaxPosition),
@@ -240,6 +242,10 @@ void TFormWindow::FormChanged() {
   if (form_->Caption() != SDL_GetWindowTitle(window_))
     SDL_SetWindowTitle(window_, form_->Caption().c_str());
   if (form_->WindowState() != state_) ApplyState(form_->WindowState());
+  if ((form_->FormStyle() == fsStayOnTop) != on_top_) {
+    on_top_ = !on_top_;
+    SDL_SetWindowAlwaysOnTop(window_, on_top_ ? SDL_TRUE : SDL_FALSE);
+  }
   if (state_ == wsNormal || !window_manager_) {
     int w = 0, h = 0, x = 0, y = 0;
     SDL_GetWindowSize(window_, &w, &h);

@@ -70,6 +70,7 @@ class TFormWindow : public TComponent, public TFormHost {
   unsigned long xwindow_ = 0;  // 0 on other video drivers
   bool window_manager_;
   TWindowState state_ = wsNormal;  // as shown
+  bool on_top_ = false;            // asked of the window manager
   // Without a window manager: the form's left, top, width and height before it was maximised.
   std::optional<TRect> normal_;
   bool minimised_from_maximised_ = false;

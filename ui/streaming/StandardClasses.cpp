@@ -52,6 +52,7 @@ constexpr TIdentName kBrushStyle[] = {{0, "bsSolid"},    {1, "bsClear"},     {2,
 constexpr TIdentName kDragMode[] = {{0, "dmManual"}, {1, "dmAutomatic"}};
 constexpr TIdentName kPanelBevel[] = {{0, "bvNone"}, {1, "bvLowered"}, {2, "bvRaised"}};
 constexpr TIdentName kPopupAlignment[] = {{0, "paLeft"}, {1, "paRight"}, {2, "paCenter"}};
+constexpr TIdentName kFormStyle[] = {{0, "fsNormal"}, {3, "fsStayOnTop"}};
 constexpr TIdentName kWindowState[] = {{0, "wsNormal"}, {1, "wsMinimized"}, {2, "wsMaximized"}};
 
 // The design position of a non-visual component, kept as two signed 16-bit halves.
@@ -242,6 +243,8 @@ void RegisterControls() {
       .Color("Color", &TForm::Color, &TForm::SetColor)
       .Default(clBtnFace)
       .SubObject("Font", "TFont", [](TForm& f) -> TFont& { return f.Font(); })
+      .Enumeration("FormStyle", kFormStyle, &TForm::FormStyle, &TForm::SetFormStyle)
+      .Default(fsNormal)
       .Publish("PopupMenu")
       .Publish("ShowHint")
       .Enumeration("WindowState", kWindowState, &TForm::WindowState, &TForm::SetWindowState)

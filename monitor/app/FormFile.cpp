@@ -1,0 +1,100 @@
+#include "FormFile.h"
+
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "MonitorForm.h"
+#include "MonitorSource.h"
+#include "ctl/Vantrel.h"
+#include "rtl/Exceptions.h"
+#include "ui/streaming/FormReader.h"
+#include "ui/streaming/TextForm.h"
+
+namespace mon {
+
+namespace {
+
+[[noreturn]] void Fail(const ui::TObjectNode& tree, const std::string& path,
+                       const std::string& what) {
+  throw rtl::EReadError("Error reading " + path + ": " + what + FindLine(tree, path).Describe());
+}
+
+// Frees what the description made, so that a form refused is as it was.
+void FreeLoaded(TMonitorForm& form) {
+  while (form.ComponentCount() > 0) delete form.Components(form.ComponentCount() - 1);
+}
+
+void CheckBindings(TMonitorForm& form, const ui::TObjectNode& tree, bool have_input) {
+  std::set<const ctl::TVantrel*> bound;
+  for (int i = 0; i < form.ComponentCount(); ++i) {
+    const auto* b = dynamic_cast<const TMonitorSource*>(form.Components(i));
+    if (b == nullptr) continue;
+    const std::string path = form.Name() + "." + b->Name();
+    if (b->Graph() == nullptr) Fail(tree, path + ".Graph", "no graph to feed");
+    if (!bound.insert(b->Graph()).second)
+      Fail(tree, path + ".Graph", "graph " + b->Graph()->Name() + " is fed by another binding");
+    if (b->Source() == "input" && !have_input)
+      Fail(tree, path + ".Source", "'input' is the command line's stream: give - or --command");
+  }
+}
+
+}  // namespace
+
+ui::TSourcePos FindLine(const ui::TObjectNode& root, std::string_view path) {
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t dot = path.find('.', start);
+    parts.push_back(path.substr(start, dot - start));
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
+  }
+  const ui::TObjectNode* node = &root;
+  std::size_t i = 1;  // parts[0] names the root
+  for (; i < parts.size(); ++i) {
+    const ui::TObjectNode* child = nullptr;
+    for (const ui::TObjectNode& c : node->children)
+      if (c.name == parts[i]) child = &c;
+    if (child == nullptr) break;
+    node = child;
+  }
+  std::string property;
+  for (std::size_t j = i; j < parts.size(); ++j) {
+    if (!property.empty()) property += '.';
+    property += parts[j];
+  }
+  for (const ui::TPropertyNode& p : node->properties)
+    if (p.name == property) return p.where;
+  return node->where;
+}
+
+void LoadFormText(TMonitorForm& form, std::string_view text, bool have_input) {
+  const ui::TObjectNode tree = ui::ReadTextForm(text);
+  if (tree.class_name != form.ClassName())
+    throw rtl::EReadError("The form description is of class " + tree.class_name + ", not " +
+                          std::string(form.ClassName()) + tree.where.Describe());
+  // Setters that refuse a value raise errors of their own kinds; the property being assigned
+  // gives them their place.
+  std::optional<std::string> assigning;
+  ui::TLoadObserver observer;
+  observer.before_property = [&](const std::string& path) { assigning = path; };
+  observer.after_property = [&](const std::string&) { assigning.reset(); };
+  try {
+    ui::LoadForm(form, tree, &observer);
+  } catch (const rtl::EFilerError&) {
+    throw;
+  } catch (const rtl::EOutOfMemory&) {
+    throw;
+  } catch (const rtl::Exception& e) {
+    if (!assigning) throw;
+    Fail(tree, *assigning, e.Message());
+  }
+  try {
+    CheckBindings(form, tree, have_input);
+  } catch (...) {
+    FreeLoaded(form);
+    throw;
+  }
+}
+
+}  // namespace mon
