@@ -1,5 +1,6 @@
 #include "FormFile.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <vector>
@@ -39,6 +40,29 @@ void CheckBindings(TMonitorForm& form, const ui::TObjectNode& tree, bool have_in
   }
 }
 
+// The text reader names the line of what it cannot read; the line itself shows the property.
+std::string WithLineText(const std::string& message, std::string_view text) {
+  constexpr std::string_view kAt = " at line ";
+  const std::size_t at = message.rfind(kAt);
+  if (at == std::string::npos) return message;
+  std::size_t line = 0;
+  for (std::size_t i = at + kAt.size(); i < message.size(); ++i) {
+    if (message[i] < '0' || message[i] > '9' || line > text.size()) return message;
+    line = line * 10 + static_cast<std::size_t>(message[i] - '0');
+  }
+  std::size_t start = 0;
+  for (std::size_t n = 1; n < line && start != std::string_view::npos; ++n) {
+    start = text.find('\n', start);
+    if (start != std::string_view::npos) ++start;
+  }
+  if (line == 0 || start == std::string_view::npos || start >= text.size()) return message;
+  std::string_view shown = text.substr(start, text.find('\n', start) - start);
+  shown.remove_prefix(std::min(shown.find_first_not_of(" \t"), shown.size()));
+  constexpr std::size_t kShown = 60;
+  if (shown.empty()) return message;
+  return message + ": " + std::string(shown.substr(0, kShown)) + (shown.size() > kShown ? "..." : "");
+}
+
 }  // namespace
 
 ui::TSourcePos FindLine(const ui::TObjectNode& root, std::string_view path) {
@@ -69,7 +93,12 @@ ui::TSourcePos FindLine(const ui::TObjectNode& root, std::string_view path) {
 }
 
 void LoadFormText(TMonitorForm& form, std::string_view text, bool have_input) {
-  const ui::TObjectNode tree = ui::ReadTextForm(text);
+  ui::TObjectNode tree;
+  try {
+    tree = ui::ReadTextForm(text);
+  } catch (const rtl::EReadError& e) {
+    throw rtl::EReadError(WithLineText(e.Message(), text));
+  }
   if (tree.class_name != form.ClassName())
     throw rtl::EReadError("The form description is of class " + tree.class_name + ", not " +
                           std::string(form.ClassName()) + tree.where.Describe());
