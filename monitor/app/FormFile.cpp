@@ -60,7 +60,8 @@ std::string WithLineText(const std::string& message, std::string_view text) {
   shown.remove_prefix(std::min(shown.find_first_not_of(" \t"), shown.size()));
   constexpr std::size_t kShown = 60;
   if (shown.empty()) return message;
-  return message + ": " + std::string(shown.substr(0, kShown)) + (shown.size() > kShown ? "..." : "");
+  return message + ": " + std::string(shown.substr(0, kShown)) +
+         (shown.size() > kShown ? "..." : "");
 }
 
 }  // namespace

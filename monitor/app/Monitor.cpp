@@ -113,8 +113,7 @@ void RunMonitor(const TOptions& o, ui::TSurface* shown) {
   if (headless) {
     const ui::TSurface& pixels = headless->MainWindow().pixels;
     if (shown != nullptr) *shown = pixels;
-    tools::WriteWholeFile(*o.snapshot,
-                          [&](const std::string& file) { ui::SavePng(pixels, file); });
+    tools::WriteWholeFile(*o.snapshot, [&](const std::string& file) { ui::SavePng(pixels, file); });
   }
 }
 

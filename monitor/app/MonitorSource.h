@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "monitor/sources/Source.h"
+#include "ui/controls/ControlEvents.h"
 #include "ui/core/Component.h"
 
 namespace ctl {
@@ -54,14 +55,21 @@ class TMonitorSource : public ui::TComponent {
   void Feed(std::span<const TValue> values);
   // True while the source has the channel, as of the latest sample.
   bool Found() const { return found_; }
+  // What the hint over the graph says with the pointer at `x` (graph coordinates): the
+  // source, the channel, and the value of the bar nearest to `x` with how long ago it came
+  // ("cpu, cpu: 14.1 % cpu, 3 s ago"); empty where no bar is shown. The graph's OnMouseMove
+  // puts it into the graph's Hint, after any handler the graph had.
+  std::string HintAt(int x) const;
 
  protected:
   void Notification(ui::TComponent* component, ui::TOperation operation) override;
 
  private:
   bool SetHidden(bool hidden);
+  void PointerMoved(int x);
 
   ctl::TVantrel* graph_ = nullptr;
+  ui::TMouseMoveEvent graph_moved_;  // the graph's own OnMouseMove, called first
   std::string source_ = "cpu";
   std::string channel_ = "cpu";
   std::uint32_t interval_ = 1000;

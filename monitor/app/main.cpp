@@ -16,9 +16,9 @@ int main(int argc, char** argv) {
     }
     if (o.write_form) {
       const std::string_view text = mon::BuiltInForm(o);
-      tools::WriteWholeFile(*o.write_form,
-                            std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                      text.size()));
+      tools::WriteWholeFile(
+          *o.write_form,
+          std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
       return;
     }
     mon::RunMonitor(o);

@@ -1,5 +1,6 @@
 // The strip follows the window: the graphs of each row share its width again whenever the
-// window is resized (the form's OnResize), hidden graphs left out.
+// window is resized (the form's OnResize), hidden graphs left out. The hint over a graph names
+// the source and the value of the bar under the pointer.
 #include <gtest/gtest.h>
 
 #include <span>
@@ -10,6 +11,7 @@
 #include "FormTexts.h"
 #include "MonitorForm.h"
 #include "Registration.h"
+#include "Sampler.h"
 #include "ctl/Vantrel.h"
 #include "ui/forms/Application.h"
 #include "ui/headless/HeadlessSystem.h"
@@ -39,8 +41,8 @@ void ExpectSpread(const std::vector<ctl::TVantrel*>& graphs, int width, int spac
   EXPECT_LE(widest - narrowest, 1);
 }
 
-TEST(MonitorLayout, TheGraphsShareTheWidthOfTheWindow) {
-  ui::THeadlessSystem system;
+// The built-in /proc strip, made by the application on the headless system.
+mon::TMonitorForm* CreateStrip() {
   mon::RegisterMonitorClasses();
   const std::span<const std::uint8_t> bytes = MonitorFormText();
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -49,6 +51,12 @@ TEST(MonitorLayout, TheGraphsShareTheWidthOfTheWindow) {
   });
   mon::TMonitorForm* form = nullptr;
   ui::Application().CreateForm(form);
+  return form;
+}
+
+TEST(MonitorLayout, TheGraphsShareTheWidthOfTheWindow) {
+  ui::THeadlessSystem system;
+  mon::TMonitorForm* form = CreateStrip();
   std::vector<ctl::TVantrel*> graphs = Graphs(*form);
   ASSERT_EQ(graphs.size(), 6u);
 
@@ -70,6 +78,38 @@ TEST(MonitorLayout, TheGraphsShareTheWidthOfTheWindow) {
     ui::Application().Terminate();
   });
   ui::Application().Run();
+}
+
+TEST(MonitorHint, NamesTheSourceAndTheValueUnderThePointer) {
+  constexpr std::uint64_t kMs = ui::THeadlessSystem::kMillisecond;
+  ui::THeadlessSystem system;
+  mon::TMonitorForm* form = CreateStrip();
+  mon::TSamplerOptions options;
+  options.proc_root = std::string(MONITOR_FIXTURES) + "/linux-7.3";
+  options.clock = [&system] { return system.Now() / kMs; };
+  (new mon::TSampler(*form, std::move(options)))->Start();
+  const ctl::TVantrel* memory = Graphs(*form)[1];
+  std::string newest, older;
+  // Five samples; then the pointer goes over the newest bar, and over the one before it.
+  system.At(4000 * kMs + 1, [&] {
+    // The bars stand 1 + i × BetweenSpace pixels into the graph, the newest last.
+    const int x = memory->Left() + 1 + (memory->ValuesCount() - 1) * memory->BetweenSpace();
+    ui::TPointerMessage move;
+    move.action = ui::paMove;
+    move.x = x;
+    move.y = 30;
+    system.Pointer(move);
+    newest = memory->Hint();
+    move.x -= memory->BetweenSpace();
+    system.Pointer(move);
+    older = memory->Hint();
+  });
+  system.At(6000 * kMs, [&] { ui::Application().Terminate(); });
+  ui::Application().Run();
+  EXPECT_EQ(newest, "memory, mem: 550.6 MiB, now");
+  EXPECT_EQ(older, "memory, mem: 550.6 MiB, 1 s ago");
+  ASSERT_FALSE(system.Windows().empty());
+  EXPECT_EQ(system.Windows().back().kind, ui::owHint);
 }
 
 }  // namespace
