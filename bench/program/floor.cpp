@@ -10,6 +10,7 @@
 #include <poll.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -81,8 +82,12 @@ void Put(SDL_Surface* s, const SDL_Rect& r, const std::uint32_t* pixels) {
 
 int main(int argc, char** argv) {
   Frames f;
-  if (argc != 2 || !Read(argv[1], f)) {
-    std::fputs("usage: program_floor file.frames (as program_frames writes it)\n", stderr);
+  // The beat in milliseconds: the demonstration's 10 unless told (the monitor samples each
+  // second).
+  const long beat_ms = argc == 3 ? std::atol(argv[2]) : 10;
+  if (argc < 2 || argc > 3 || beat_ms < 1 || beat_ms > 10000 || !Read(argv[1], f)) {
+    std::fputs("usage: program_floor file.frames [beat ms] (as program_frames writes it)\n",
+               stderr);
     return 2;
   }
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
@@ -107,7 +112,7 @@ int main(int argc, char** argv) {
   Put(surface, whole, f.first.data());
   SDL_UpdateWindowSurface(window);
 
-  constexpr std::uint64_t kBeat = 10'000'000;
+  const std::uint64_t kBeat = static_cast<std::uint64_t>(beat_ms) * 1'000'000;
   std::uint64_t due = Now() + kBeat;
   std::size_t next = 0;
   for (bool quit = false; !quit;) {

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr double kBeat = 10e6;  // ns
+double kBeat = 10e6;  // ns; --beat
 
 double CpuSecondsFromStat(pid_t pid);
 
@@ -247,6 +247,7 @@ Result Mean(const std::vector<Result>& rs) {
 int main(int argc, char** argv) {
   double seconds = 30;
   int rounds = 2, program_core = 14, x_core = 13;
+  std::string beat;  // passed on to the floor program
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -262,6 +263,9 @@ int main(int argc, char** argv) {
       program_core = std::stoi(value());
     } else if (a == "--x-core") {
       x_core = std::stoi(value());
+    } else if (a == "--beat") {
+      beat = value();
+      kBeat = std::stod(beat) * 1e6;
     } else {
       rest.push_back(a);
     }
@@ -269,7 +273,9 @@ int main(int argc, char** argv) {
   if (rest.size() != 4 || seconds <= 0 || rounds < 1)
     Fail("usage: program_bench [--seconds N] [--rounds N] [--program-core C] [--x-core C] DEMO "
          "FLOOR FRAMES PRESENT_LOG_LIBRARY");
-  const std::vector<std::string> demo{rest[0]}, floor{rest[1], rest[2]};
+  const std::vector<std::string> demo{rest[0]};
+  std::vector<std::string> floor{rest[1], rest[2]};
+  if (!beat.empty()) floor.push_back(beat);
   std::printf("%.0f s per run, %d rounds; program on core %d, its X server on core %d\n", seconds,
               rounds, program_core, x_core);
   std::printf("%-6s %9s %9s %10s %8s %8s %8s %9s %8s %7s %6s\n", "", "CPU", "X CPU", "both",
