@@ -80,6 +80,18 @@ TEST(MonitorLayout, TheGraphsShareTheWidthOfTheWindow) {
   ui::Application().Run();
 }
 
+TEST(MonitorWindow, StaysOnTopWhenAsked) {
+  ui::THeadlessSystem system;
+  mon::TMonitorForm* form = CreateStrip();
+  system.At(1 * ui::THeadlessSystem::kMillisecond, [&] {
+    EXPECT_FALSE(system.MainWindow().on_top);
+    form->SetFormStyle(ui::fsStayOnTop);  // what --on-top does
+    EXPECT_TRUE(system.MainWindow().on_top);
+    ui::Application().Terminate();
+  });
+  ui::Application().Run();
+}
+
 TEST(MonitorHint, NamesTheSourceAndTheValueUnderThePointer) {
   constexpr std::uint64_t kMs = ui::THeadlessSystem::kMillisecond;
   ui::THeadlessSystem system;
