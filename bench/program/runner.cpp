@@ -41,8 +41,7 @@ std::uint64_t Now() {
 }
 
 void Sleep(double seconds) {
-  timespec ts{static_cast<time_t>(seconds),
-              static_cast<long>((seconds - std::floor(seconds)) * 1e9)};
+  timespec ts{static_cast<time_t>(seconds), static_cast<long>((seconds - std::floor(seconds)) * 1e9)};
   while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
   }
 }
@@ -134,8 +133,7 @@ Server StartX(int core) {
     number.append(buf, static_cast<std::size_t>(n));
   }
   close(fds[0]);
-  if (number.find('\n') == std::string::npos)
-    Fail("Xvfb did not start (is the package xvfb installed?)");
+  if (number.find('\n') == std::string::npos) Fail("Xvfb did not start (is the package xvfb installed?)");
   s.display = ":" + number.substr(0, number.find('\n'));
   return s;
 }
@@ -147,8 +145,8 @@ void Stop(pid_t pid) {
 }
 
 struct Result {
-  double cpu = 0, x_cpu = 0, ticks_per_second = 0, late_median = 0, late_p99 = 0, within_1ms = 0,
-         first_frame = 0, rss = 0;
+  double cpu = 0, x_cpu = 0, ticks_per_second = 0, late_median = 0, late_p99 = 0,
+         within_1ms = 0, first_frame = 0, rss = 0;
   long presents = 0, extra_presents = 0;
 };
 
@@ -214,10 +212,9 @@ Result RunOne(const std::vector<std::string>& argv, const std::string& shim, dou
   if (!late.empty()) {
     r.late_median = late[late.size() / 2];
     r.late_p99 = late[std::min(late.size() - 1, late.size() * 99 / 100)];
-    r.within_1ms =
-        100.0 *
-        std::count_if(late.begin(), late.end(), [](double l) { return std::fabs(l) <= 1.0; }) /
-        late.size();
+    r.within_1ms = 100.0 * std::count_if(late.begin(), late.end(),
+                                         [](double l) { return std::fabs(l) <= 1.0; }) /
+                   late.size();
   }
   r.ticks_per_second = r.presents / wall;
   return r;
@@ -274,9 +271,8 @@ int main(int argc, char** argv) {
     }
   }
   if (rest.size() != 4 || seconds <= 0 || rounds < 1)
-    Fail(
-        "usage: program_bench [--seconds N] [--rounds N] [--program-core C] [--x-core C] DEMO "
-        "FLOOR FRAMES PRESENT_LOG_LIBRARY");
+    Fail("usage: program_bench [--seconds N] [--rounds N] [--program-core C] [--x-core C] DEMO "
+         "FLOOR FRAMES PRESENT_LOG_LIBRARY");
   const std::vector<std::string> demo{rest[0]};
   std::vector<std::string> floor{rest[1], rest[2]};
   if (!beat.empty()) floor.push_back(beat);
