@@ -11,27 +11,12 @@
 #include <memory>
 #include <vector>
 
-#include "MainForm.h"
-#include "ctl/Vantrel.h"
-#include "rtl/Random.h"
-#include "ui/forms/Timer.h"
+#include "DemoWorld.h"
 
 namespace {
 
-struct DemoWorld {
-  DemoWorld() {
-    rtl::RandSeed = 0;
-    form = CreateForm1();
-    for (int i = 0; i < 100; ++i) form->Timer1->Tick();
-  }
-  ctl::TVantrel& Graph(int n) {
-    return *(n == 1 ? form->Vantrel1 : n == 2 ? form->Vantrel2 : form->Vantrel3);
-  }
-  std::unique_ptr<TForm1> form;
-};
-
-DemoWorld& World() {
-  static DemoWorld world;
+bench::DemoWorld& World() {
+  static bench::DemoWorld world;
   return world;
 }
 
@@ -72,25 +57,11 @@ void ReportFloor(benchmark::State& state, const ctl::TVantrel& graph, double per
   state.counters["x_floor"] = floor_s > 0 ? per_draw / floor_s : 0;
 }
 
-// One drawing of graph N with a new sample, as the feed changes it: Vantrel1 and Vantrel2 get
-// the next sine sample (AddValue), Vantrel3 a new value at one of its three positions (SetValue,
-// with a value that differs from the one held, so that it draws).
+// One drawing of graph N with a new sample, as the feed changes it (bench::GraphFeed).
 void BM_DrawGraph(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  ctl::TVantrel& graph = World().Graph(n);
-  std::int32_t counter = 100;
-  int turn = 0;
-  const double per_draw = TimedLoop(state, [&] {
-    if (n != 3) {
-      graph.AddValue(static_cast<std::int64_t>(std::lround(std::sin(counter++ * 0.1) * 100)));
-      return;
-    }
-    static constexpr std::uint8_t kPositions[] = {5, 10, 20};
-    const std::uint8_t index = kPositions[turn++ % 3];
-    const auto held = static_cast<std::int32_t>(graph.Value(index));
-    graph.SetValue(index, (held + 20 + 1 + static_cast<std::int32_t>(turn * 37 % 118)) % 120 - 20);
-  });
-  ReportFloor(state, graph, per_draw);
+  bench::GraphFeed feed(World(), static_cast<int>(state.range(0)));
+  const double per_draw = TimedLoop(state, [&] { feed.Draw(); });
+  ReportFloor(state, feed.Graph(), per_draw);
 }
 
 void BM_DrawFloor(benchmark::State& state) {
