@@ -23,6 +23,11 @@ std::shared_ptr<TSurface> NewSurface(Args&&... args) {
 
 }  // namespace
 
+void TBitmapCanvas::RequirePixels() {
+  TSurfaceRaster& pixels = bitmap_.Pixels();
+  SetTarget(&pixels, TPoint{}, TRect{0, 0, pixels.Width(), pixels.Height()}, bitmap_.Listened());
+}
+
 void TBitmapCanvas::Changed(const TRect& touched) {
   if (!touched.IsEmpty()) bitmap_.Modified();
 }
@@ -31,7 +36,7 @@ TBitmap::TBitmap() : pixels_(NewSurface()) {}
 
 TBitmap::~TBitmap() = default;
 
-TRaster& TBitmap::Pixels() {
+TSurfaceRaster& TBitmap::Pixels() {
   if (pixels_.use_count() > 1) pixels_ = NewSurface(*pixels_);
   raster_.SetSurface(pixels_.get());
   return raster_;

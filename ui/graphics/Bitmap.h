@@ -34,6 +34,8 @@ class TBitmapCanvas : public TCanvas {
   void Changed(const TRect& touched) override;
 
  private:
+  // The target while the bitmap holds pixels.
+  void RequirePixels();
   TBitmap& bitmap_;
 };
 
@@ -93,15 +95,16 @@ class TBitmap final : public TGraphic {
 
  private:
   friend class TBitmapCanvas;
-  // What its canvas draws on: the recorder while recording, otherwise its pixels, copied first
-  // when they are shared.
-  TRaster& Target() { return recorder_.Recording() ? recorder_ : Pixels(); }
-  TRaster& Pixels();
+  // What its canvas draws on when it is not recording: its pixels, copied first when they are
+  // shared.
+  TSurfaceRaster& Pixels();
   // Pixels changed through any path: the loaded file no longer describes them.
   void Modified() {
     loaded_file_.clear();
     Changed();
   }
+  // Whether Modified has anything to do.
+  bool Listened() const { return !loaded_file_.empty() || OnChange; }
   // Takes `pixels` as its own, with nothing recorded and no loaded file.
   void Adopt(std::shared_ptr<TSurface> pixels) noexcept;
 
@@ -114,8 +117,12 @@ class TBitmap final : public TGraphic {
 };
 
 void TBitmapCanvas::RequireTarget() {
-  TRaster& target = bitmap_.Target();
-  SetTarget(&target, TPoint{}, TRect{0, 0, bitmap_.Width(), bitmap_.Height()});
+  TPaintRecorder& recorder = bitmap_.recorder_;
+  if (recorder.Recording())
+    SetTarget(&recorder, TPoint{}, TRect{0, 0, recorder.Width(), recorder.Height()},
+              bitmap_.Listened());
+  else
+    RequirePixels();
 }
 
 }  // namespace ui

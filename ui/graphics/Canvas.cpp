@@ -59,7 +59,9 @@ Pattern PatternOf(TPenStyle style) {
 }
 
 inline bool Patterned(TPenStyle style) {
-  return style == psDash || style == psDot || style == psDashDot || style == psDashDotDot;
+  // The four patterns are neighbours in the enumeration.
+  static_assert(static_cast<int>(psDashDotDot) - static_cast<int>(psDash) == 3);
+  return static_cast<unsigned>(style) - static_cast<unsigned>(psDash) < 4;
 }
 
 i128 CeilDiv(i128 n, i128 d) {  // d > 0
@@ -101,7 +103,7 @@ class PointBatch {
 TCanvas::TCanvas() = default;
 TCanvas::~TCanvas() = default;
 
-void TCanvas::SetTargetSlow(TRaster* raster, TPoint origin, const TRect& clip) {
+void TCanvas::SetTargetSlow(TRaster* raster, TPoint origin, TRect clip) {
   raster_ = raster;
   origin_ = origin;
   area_ = raster != nullptr ? clip : TRect{};
@@ -126,25 +128,32 @@ TRect TCanvas::FillBox(i64 left, i64 top, i64 right, i64 bottom, std::uint32_t p
   return box;
 }
 
+// A straight line of a solid pen (bars, edges): the steps from the start towards the end point,
+// which is not drawn, are one box; a wide pen's band across it too. Kept apart from the stepped
+// line, whose frame would cost the far more common straight one more than its own work.
+inline TRect TCanvas::Straight(i64 x0, i64 y0, i64 x1, i64 y1) {
+  const int width = pen_.Width();
+  const bool vertical = x0 == x1;
+  const i64 a = vertical ? y0 : x0, b = vertical ? y1 : x1, m = vertical ? x0 : y0;
+  const i64 lo = b > a ? a : b + 1, hi = b > a ? b : a + 1;
+  const i64 from = m - width / 2, to = from + width;
+  const TRect box = vertical ? Visible(from, lo, to, hi) : Visible(lo, from, hi, to);
+  if (!box.IsEmpty()) raster_->Fill(box, PixelOf(pen_.Color()), pen_.Mode(), bsSolid);
+  return box;
+}
+
+inline bool TCanvas::DrawsStraight(i64 x0, i64 y0, i64 x1, i64 y1) const {
+  return (x0 == x1) != (y0 == y1) && (pen_.Width() > 1 || !Patterned(pen_.Style()));
+}
+
 // Steps the pixels of the line from (x0, y0) towards (x1, y1), the end point excluded: along
 // the major axis step t goes from 0 to n − 1; the minor coordinate advances by
 // q(t) = floor((2·t·d + n) / (2·n)), the exact line position rounded with halves away from the
 // start (the classic Bresenham choice). The visible range of t is computed first, so a line
-// across the whole 32-bit plane costs no more than the pixels it leaves on the raster. A
-// straight line of a solid pen is one box, the band of a wide pen included.
+// across the whole 32-bit plane costs no more than the pixels it leaves on the raster.
 TRect TCanvas::Line(i64 x0, i64 y0, i64 x1, i64 y1, i64 phase) {
+  if (DrawsStraight(x0, y0, x1, y1)) return Straight(x0, y0, x1, y1);
   const int width = pen_.Width();
-  if ((x0 == x1) != (y0 == y1) && (width > 1 || !Patterned(pen_.Style()))) {
-    // Straight and solid (bars, edges): the steps from the start towards the end point, which
-    // is not drawn, are one box; a wide pen's band across it too.
-    const bool vertical = x0 == x1;
-    const i64 a = vertical ? y0 : x0, b = vertical ? y1 : x1, m = vertical ? x0 : y0;
-    const i64 lo = b > a ? a : b + 1, hi = b > a ? b : a + 1;
-    const i64 half = width / 2, from = m - half, to = m - half + width;
-    const TRect box = vertical ? Visible(from, lo, to, hi) : Visible(lo, from, hi, to);
-    if (!box.IsEmpty()) raster_->Fill(box, PixelOf(pen_.Color()), pen_.Mode(), bsSolid);
-    return box;
-  }
   const i64 dx = x1 - x0, dy = y1 - y0;
   const i64 adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
   const i64 n = std::max(adx, ady);
@@ -238,8 +247,9 @@ void TCanvas::LineTo(int x, int y) {
   const TPoint from = pen_pos_;
   pen_pos_ = TPoint{x, y};
   if (raster_ == nullptr || pen_.Style() == psClear || pen_.Mode() == pmNop) return;
-  Touched(Line(i64{from.X} + origin_.X, i64{from.Y} + origin_.Y, i64{x} + origin_.X,
-               i64{y} + origin_.Y));
+  const i64 x0 = i64{from.X} + origin_.X, y0 = i64{from.Y} + origin_.Y;
+  const i64 x1 = i64{x} + origin_.X, y1 = i64{y} + origin_.Y;
+  Touched(DrawsStraight(x0, y0, x1, y1) ? Straight(x0, y0, x1, y1) : Line(x0, y0, x1, y1));
 }
 
 void TCanvas::FillRect(const TRect& r) {

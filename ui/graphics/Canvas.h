@@ -16,6 +16,8 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -74,17 +76,30 @@ class TCanvas : public TPersistent {
 
  protected:
   // Called after every operation that may have written pixels, with the touched area in raster
-  // coordinates (already clipped, not empty). Control canvases use it to show what they drew.
+  // coordinates (already clipped, not empty), while the target is listened to. Control canvases
+  // use it to show what they drew.
   virtual void Changed(const TRect& /*touched*/) {}
   // The target: a raster (or none), where (0, 0) of this canvas lies on it, and what may be
-  // touched there, in raster coordinates, inside the raster.
-  void SetTarget(TRaster* raster, TPoint origin, const TRect& clip) {
-    if (raster != raster_ || !(origin == origin_) || !(clip == area_))
+  // touched there, in raster coordinates, inside the raster; `listened` when Changed is to be
+  // told what the operations touch (nobody listening costs no call).
+  void SetTarget(TRaster* raster, TPoint origin, const TRect& clip, bool listened = true) {
+    listened_ = listened;
+    if (raster != raster_ || !SameAs(origin, origin_) || !SameAs(clip, area_))
       SetTargetSlow(raster, origin, clip);
   }
 
  private:
-  void SetTargetSlow(TRaster* raster, TPoint origin, const TRect& clip);
+  // Equality as whole words: the target is compared on every operation.
+  static bool SameAs(TPoint a, TPoint b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  }
+  static bool SameAs(const TRect& a, const TRect& b) {
+    using Words = std::array<std::uint64_t, 2>;
+    const auto x = std::bit_cast<Words>(a), y = std::bit_cast<Words>(b);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+  }
+  // By value, in registers: the common caller has nothing on its stack.
+  void SetTargetSlow(TRaster* raster, TPoint origin, TRect clip);
   // The face of the current font, looked up again only when the font or the font mapping changed.
   TFontFace& CurrentFace();
   // The part of a rectangle (raster coordinates, 64 bits) inside the clip; empty when none.
@@ -95,7 +110,8 @@ class TCanvas : public TPersistent {
     const std::int64_t r = std::min<std::int64_t>(right, area_.Right);
     const std::int64_t b = std::min<std::int64_t>(bottom, area_.Bottom);
     if (l >= r || t >= b) return TRect{};
-    return TRect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)};
+    return TRect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r),
+                 static_cast<int>(b)};
   }
   // Fills the visible part of a rectangle through `mode` and `style`; returns what it touched.
   TRect FillBox(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
@@ -104,8 +120,11 @@ class TCanvas : public TPersistent {
   // `phase` is how far into the pen's pattern it starts. Returns the touched area.
   TRect Line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
              std::int64_t phase = 0);
+  // Whether that line is one box (straight, and solid or wide), and the box drawn.
+  bool DrawsStraight(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) const;
+  TRect Straight(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
   void Touched(const TRect& area) {
-    if (!area.IsEmpty()) Changed(area);
+    if (listened_ && !area.IsEmpty()) Changed(area);
   }
 
   TPen pen_;
@@ -113,6 +132,7 @@ class TCanvas : public TPersistent {
   TFont font_;
   TPoint pen_pos_;
   TRaster* raster_ = nullptr;
+  bool listened_ = true;
   TPoint origin_;
   TRect area_;                 // the clip in raster coordinates
   TRect clip_;                 // the same in canvas coordinates, saturated to 32 bits

@@ -29,12 +29,35 @@ TRect MovedInto(const TRect& r, std::int64_t dx, std::int64_t dy, const TRect& b
 
 }  // namespace
 
+TPaintRecorder::Store TPaintRecorder::NewStore(std::size_t room) {
+  void* memory = ::operator new(room * sizeof(Paint), std::nothrow);
+  if (memory == nullptr) throw rtl::EOutOfMemory();
+  return Store(static_cast<Paint*>(memory));
+}
+
+TPaintRecorder::TPaintRecorder(const TPaintRecorder& other)
+    : surface_(other.surface_),
+      finished_(other.finished_),
+      width_(other.width_),
+      height_(other.height_),
+      white_count_(other.white_count_),
+      kept_(other.kept_) {
+  std::copy(other.white_, other.white_ + other.white_count_, white_);
+  if (other.count_ != 0) {
+    store_ = NewStore(other.count_);
+    std::copy(other.store_.get(), other.store_.get() + other.count_, store_.get());
+  }
+  room_ = count_ = other.count_;
+}
+
+TPaintRecorder::~TPaintRecorder() = default;
+
 void TPaintRecorder::Start(int width, int height, TSurface& surface) {
   surface_ = &surface;
   finished_.SetSurface(&surface);
   width_ = height_ = 0;
   white_count_ = 0;
-  paints_.clear();
+  count_ = 0;
   kept_.clear();
   SetSize(width, height);
 }
@@ -59,27 +82,33 @@ void TPaintRecorder::SetSize(int width, int height) {
     std::copy(white, white + count, white_);
     white_count_ = count;
   }
-  for (Paint& p : paints_) p.box = Intersect(p.box, TRect{0, 0, width, height});
-  std::erase_if(paints_, [](const Paint& p) { return p.box.IsEmpty(); });
+  std::size_t kept_count = 0;
+  for (std::size_t i = 0; i < count_; ++i) {
+    Paint p = store_[i];
+    p.box = Intersect(p.box, TRect{0, 0, width, height});
+    if (!p.box.IsEmpty()) store_[kept_count++] = p;
+  }
+  count_ = kept_count;
   width_ = width;
   height_ = height;
 }
 
 void TPaintRecorder::Append(Paint&& paint) {
-  VANTREL_ASSERT(paints_.size() < paints_.capacity());  // HasRoom made room: this cannot fail
-  paints_.push_back(std::move(paint));
+  VANTREL_ASSERT(count_ < room_);  // HasRoom made room: this cannot fail
+  store_[count_++] = paint;
 }
 
-bool TPaintRecorder::HasRoom() {
-  if (paints_.size() >= kMaxPaints) return false;
-  if (paints_.size() == paints_.capacity()) {
-    try {
-      // Room for a graph of a hundred bars at once.
-      paints_.reserve(std::max<std::size_t>(128, paints_.capacity() * 2));
-    } catch (const std::bad_alloc&) {
-      throw rtl::EOutOfMemory();
-    }
-  }
+bool TPaintRecorder::Grow() {
+  if (count_ >= kMaxPaints) return false;
+  // Room for about one paint per column to start with (a graph's bars, edges and background
+  // tiles), then four times as much: memory not yet written costs nothing, and growing copies.
+  const std::size_t room = std::min(
+      room_ != 0 ? room_ * 4 : std::max<std::size_t>(static_cast<std::size_t>(width_) + 64, 128),
+      kMaxPaints);
+  Store store = NewStore(room);
+  std::copy(store_.get(), store_.get() + count_, store.get());
+  store_ = std::move(store);
+  room_ = room;
   return true;
 }
 
@@ -98,7 +127,7 @@ bool TPaintRecorder::Opaque(const TRect& box) {
   if (!HasRoom()) return false;
   if (Whole(box)) {
     // Over everything painted before.
-    paints_.clear();
+    count_ = 0;
     white_count_ = 0;
     return true;
   }
@@ -187,7 +216,7 @@ void TPaintRecorder::Replay(Target& target, const TRect& box, int dx, int dy) co
   // The whole picture lands inside the box (as a graph's does): every paint lands whole.
   const bool whole = std::int64_t{box.Left} + dx == 0 && std::int64_t{box.Top} + dy == 0 &&
                      box.Width() == width_ && box.Height() == height_;
-  for (const Paint& p : paints_) {
+  for (const Paint& p : Paints()) {
     const TRect r =
         whole ? TRect{p.box.Left - dx, p.box.Top - dy, p.box.Right - dx, p.box.Bottom - dy}
               : MovedInto(p.box, dx, dy, box);
@@ -247,7 +276,7 @@ void TPaintRecorder::Finish() {
 
 void TPaintRecorder::Drop() {
   surface_ = nullptr;
-  paints_.clear();
+  count_ = 0;
   kept_.clear();
   white_count_ = 0;
 }

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "rtl/Assert.h"
@@ -28,8 +29,10 @@ class TPaintRecorder final : public TRaster {
   static constexpr std::size_t kMaxPaints = std::size_t{1} << 16;
 
   TPaintRecorder() = default;
-  TPaintRecorder(const TPaintRecorder&) = default;
-  TPaintRecorder& operator=(const TPaintRecorder&) = default;
+  // A copy of what is recorded, to replay while the original changes.
+  TPaintRecorder(const TPaintRecorder& other);
+  TPaintRecorder& operator=(const TPaintRecorder&) = delete;
+  ~TPaintRecorder() override;
 
   // Starts a picture of this size (negative sides count as 0), all white, to be finished into
   // `surface`, whose pixels it then replaces. Nothing is allocated for pixels.
@@ -39,16 +42,20 @@ class TPaintRecorder final : public TRaster {
   // From Start until the picture is finished or dropped.
   bool Recording() const { return surface_ != nullptr; }
   // The paints held, for tests.
-  std::size_t PaintCount() const { return paints_.size(); }
+  std::size_t PaintCount() const { return count_; }
 
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   void Fill(const TRect& box, std::uint32_t pixel, TPenMode mode, TBrushStyle style) override {
-    // A bar or an edge, mostly: too small to cut the white, with room kept for it.
-    if (mode == pmCopy && style == bsSolid && Recording() && paints_.size() < paints_.capacity() &&
-        box.Width() * box.Height() < kSmallCut && !Whole(box)) {
+    // A bar or an edge, mostly: with room kept for it, and no white left to cut or too small to
+    // cut it, it is a store and an increment.
+    if (mode == pmCopy && style == bsSolid && count_ < room_ && Recording() &&
+        (white_count_ == 0 || box.Width() * box.Height() < kSmallCut) && !Whole(box)) {
       VANTREL_ASSERT(Inside(box));
-      paints_.push_back(Paint{box, TPoint{}, pixel, Kind::kFill, nullptr});
+      Paint& p = store_[count_++];
+      p.box = box;
+      p.pixel = pixel;
+      p.kind = Kind::kFill;
       return;
     }
     FillSlow(box, pixel, mode, style);
@@ -79,6 +86,13 @@ class TPaintRecorder final : public TRaster {
     Kind kind;
     const void* what;  // a copy's source, a set: kept alive by `kept_` when they have an owner
   };
+  // Room for paints, not initialised (Paint is a plain aggregate, written in place).
+  struct FreeStore {
+    void operator()(Paint* p) const { ::operator delete(p); }
+  };
+  using Store = std::unique_ptr<Paint[], FreeStore>;
+  // Raises rtl::EOutOfMemory.
+  static Store NewStore(std::size_t room);
   static constexpr int kMaxWhite = 8;
   static constexpr std::int64_t kSmallCut = 64;  // pixels; smaller paints leave the white as it is
 
@@ -103,7 +117,9 @@ class TPaintRecorder final : public TRaster {
   bool Opaque(const TRect& box);
   // Makes room for one more paint; false when the list is full. Raises rtl::EOutOfMemory with
   // nothing changed.
-  bool HasRoom();
+  bool HasRoom() { return count_ < room_ || Grow(); }
+  bool Grow();
+  std::span<const Paint> Paints() const { return {store_.get(), count_}; }
   // Records a paint, with room made.
   void Append(Paint&& paint);
   // The picture finished (when it was still recording), then the raster of its surface: a
@@ -118,7 +134,11 @@ class TPaintRecorder final : public TRaster {
   // leaves them as they are.
   int white_count_ = 0;
   TRect white_[kMaxWhite];
-  std::vector<Paint> paints_;
+  // The paints in order: the first count_ of room_ slots, left unset until a paint is written
+  // there, so that a recording costs no pass over its room.
+  Store store_;
+  std::size_t room_ = 0;
+  std::size_t count_ = 0;
   std::vector<std::shared_ptr<const void>> kept_;
 };
 

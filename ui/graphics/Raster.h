@@ -76,10 +76,10 @@ class TSurfaceRaster final : public TRaster {
     std::uint32_t* p = surface_->Row(box.Top) + box.Left;
     const auto n = static_cast<std::size_t>(box.Right - box.Left);
     if (n == 1) {  // a bar: one pixel per row, four rows per step
-      int y = box.Top;
-      for (; y + 4 <= box.Bottom; y += 4, p += 4 * stride)
+      std::size_t rows = static_cast<std::size_t>(box.Bottom - box.Top);
+      for (; rows >= 4; rows -= 4, p += 4 * stride)
         p[0] = p[stride] = p[2 * stride] = p[3 * stride] = pixel;
-      for (; y < box.Bottom; ++y, p += stride) *p = pixel;
+      for (; rows != 0; --rows, p += stride) *p = pixel;
     } else if (n == stride) {  // whole rows are one block
       FillPixels(p, n * static_cast<std::size_t>(box.Bottom - box.Top), pixel);
     } else {
