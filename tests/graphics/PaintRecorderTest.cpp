@@ -64,9 +64,10 @@ std::shared_ptr<const ui::TPixelSet> Shared(std::vector<ui::TGlyphPixel> pixels)
 }
 
 // Random fills, copies (some keyed) and sets of single pixels (as a glyph's), many more than the
-// white start's few rectangles and now and then a fill over everything; then the picture
-// finished and read, or replayed into a larger target at an offset, whole or cut by the target's
-// edge. Each agrees with painting at once.
+// white start's few rectangles, now and then more than the recorder holds in place, and now and
+// then a fill over everything; then the picture finished and read, or replayed into a larger
+// target at an offset, whole or cut by the target's edge, or a copy of the recording replayed.
+// Each agrees with painting at once.
 TEST(PaintRecorder, PaintsAgreeWithPaintingAtOnceFinishedOrReplayed) {
   std::mt19937 rng(11);
   const std::shared_ptr<const ui::TSurface> source = Numbered(23, 17);
@@ -76,7 +77,7 @@ TEST(PaintRecorder, PaintsAgreeWithPaintingAtOnceFinishedOrReplayed) {
     ui::TPaintRecorder r;
     r.Start(w, h, finished);
     Model m(w, h, kWhite);
-    const int ops = static_cast<int>(rng() % 40);
+    const int ops = static_cast<int>(rng() % (round % 5 == 0 ? 200 : 40));
     for (int op = 0; op < ops; ++op) {
       ui::TRect a = RandomArea(rng, w, h);
       const unsigned kind = rng() % 4;
@@ -118,7 +119,7 @@ TEST(PaintRecorder, PaintsAgreeWithPaintingAtOnceFinishedOrReplayed) {
       }
     }
     ASSERT_TRUE(r.Recording()) << "every paint above is recorded";
-    switch (round % 3) {
+    switch (round % 4) {
       case 0:
         r.Finish();
         ASSERT_FALSE(r.Recording());
@@ -133,6 +134,15 @@ TEST(PaintRecorder, PaintsAgreeWithPaintingAtOnceFinishedOrReplayed) {
         ASSERT_TRUE(AreaIs(target, ui::TRect{0, 0, w + 6, 2}, kBlue));
         r.Finish();
         ASSERT_TRUE(MatchesModel(finished, m)) << "round " << round << ", finished after";
+        break;
+      }
+      case 2: {  // a copy, replayed after the original is gone
+        auto copy = std::make_unique<ui::TPaintRecorder>(r);
+        r.Drop();
+        ui::TSurface target(w, h, kBlue);
+        ui::TSurfaceRaster onto(target);
+        copy->ReplayInto(onto, ui::TRect{0, 0, w, h}, 0, 0);
+        ASSERT_TRUE(MatchesModel(target, m)) << "round " << round << ", a copy";
         break;
       }
       default: {  // into a box of the target that cuts it on every side

@@ -1,5 +1,6 @@
 // A pixel set lands the same in rows of any length, also when it alternates between surfaces of
-// different widths, and whatever its size against its groups of four.
+// different widths, whatever its size against its groups of four, and on both sides of the
+// longest rows whose offsets are worked out four at a time in 16-bit halves.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,7 +16,7 @@ TEST(PixelSet, SetsExactlyItsPixelsInRowsOfAnyLength) {
     for (std::size_t i = 0; i < n; ++i)
       pixels.push_back({static_cast<std::int16_t>(i * 3 % 5), static_cast<std::int16_t>(i)});
     const ui::TPixelSet set(pixels);
-    for (const int stride : {7, 13, 7, 5, 13}) {
+    for (const int stride : {7, 13, 7, 5, 13, 32767, 32768}) {
       std::vector<std::uint32_t> rows(static_cast<std::size_t>(stride) * 12, 0);
       set.Put(rows.data() + stride + 1, stride, 9);  // its corner at (1, 1)
       std::vector<std::uint32_t> expected(rows.size(), 0);

@@ -342,7 +342,10 @@ TFontFace& TCanvas::CurrentFace() {
 void TCanvas::TextOut(int x, int y, std::string_view text) {
   RequireTarget();
   TFontFace& face = CurrentFace();
-  const i64 width = face.TextWidth(text);
+  // A text drawn again lands as one set of pixels, from the face's layout of it, which knows
+  // its width too.
+  const std::shared_ptr<const TTextLayout>& layout = face.Layout(text);
+  const i64 width = layout != nullptr ? layout->Width : face.TextWidth(text);
   pen_pos_ = TPoint{Saturate(i64{x} + width), y};
   if (raster_ == nullptr || area_.IsEmpty()) return;
 
@@ -358,9 +361,7 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
   auto inside = [&](i64 il, i64 it, i64 ir, i64 ib) {
     return il >= L && ir <= R && it >= T && ib <= B;
   };
-  // A text drawn again lands as one set of pixels, from the face's layout of it, when it lies
-  // wholly inside the clip.
-  const std::shared_ptr<const TTextLayout>& layout = face.Layout(text);
+  // The layout's pixels at once when they lie wholly inside the clip.
   if (layout != nullptr && layout->InkLeft < layout->InkRight &&
       inside(left + layout->InkLeft, top + layout->InkTop, left + layout->InkRight,
              top + layout->InkBottom)) {

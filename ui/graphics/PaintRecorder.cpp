@@ -43,11 +43,13 @@ TPaintRecorder::TPaintRecorder(const TPaintRecorder& other)
       white_count_(other.white_count_),
       kept_(other.kept_) {
   std::copy(other.white_, other.white_ + other.white_count_, white_);
-  if (other.count_ != 0) {
-    store_ = NewStore(other.count_);
-    std::copy(other.store_.get(), other.store_.get() + other.count_, store_.get());
+  if (other.count_ > kInPlace) {
+    heap_ = NewStore(other.count_);
+    paints_ = heap_.get();
+    room_ = other.count_;
   }
-  room_ = count_ = other.count_;
+  std::copy(other.paints_, other.paints_ + other.count_, paints_);
+  count_ = other.count_;
 }
 
 TPaintRecorder::~TPaintRecorder() = default;
@@ -58,7 +60,7 @@ void TPaintRecorder::Start(int width, int height, TSurface& surface) {
   width_ = height_ = 0;
   white_count_ = 0;
   count_ = 0;
-  kept_.clear();
+  kept_.Clear();
   SetSize(width, height);
 }
 
@@ -84,9 +86,9 @@ void TPaintRecorder::SetSize(int width, int height) {
   }
   std::size_t kept_count = 0;
   for (std::size_t i = 0; i < count_; ++i) {
-    Paint p = store_[i];
+    Paint p = paints_[i];
     p.box = Intersect(p.box, TRect{0, 0, width, height});
-    if (!p.box.IsEmpty()) store_[kept_count++] = p;
+    if (!p.box.IsEmpty()) paints_[kept_count++] = p;
   }
   count_ = kept_count;
   width_ = width;
@@ -95,32 +97,56 @@ void TPaintRecorder::SetSize(int width, int height) {
 
 void TPaintRecorder::Append(Paint&& paint) {
   VANTREL_ASSERT(count_ < room_);  // HasRoom made room: this cannot fail
-  store_[count_++] = paint;
+  paints_[count_++] = paint;
 }
 
 bool TPaintRecorder::Grow() {
   if (count_ >= kMaxPaints) return false;
-  // Room for about one paint per column to start with (a graph's bars, edges and background
+  // Beyond the room in place, about one paint per column (a graph's bars, edges and background
   // tiles), then four times as much: memory not yet written costs nothing, and growing copies.
   const std::size_t room = std::min(
-      room_ != 0 ? room_ * 4 : std::max<std::size_t>(static_cast<std::size_t>(width_) + 64, 128),
+      heap_ != nullptr ? room_ * 4
+                       : std::max<std::size_t>(static_cast<std::size_t>(width_) + 64, 4 * kInPlace),
       kMaxPaints);
-  Store store = NewStore(room);
-  std::copy(store_.get(), store_.get() + count_, store.get());
-  store_ = std::move(store);
+  Store heap = NewStore(room);
+  std::copy(paints_, paints_ + count_, heap.get());
+  heap_ = std::move(heap);
+  paints_ = heap_.get();
   room_ = room;
   return true;
 }
 
-void TPaintRecorder::Keep(const std::shared_ptr<const void>& owner) {
-  if (owner.use_count() == 0) return;  // lives as long as the process: nothing to keep
-  for (const auto& k : kept_)
-    if (k.get() == owner.get()) return;
+const std::shared_ptr<const void>* TPaintRecorder::Owners::Find(const void* what) const {
+  const std::size_t in_place = std::min(count, kInPlace);
+  for (std::size_t i = 0; i < in_place; ++i)
+    if (first[i].get() == what) return &first[i];
+  for (const auto& k : more)
+    if (k.get() == what) return &k;
+  return nullptr;
+}
+
+void TPaintRecorder::Owners::Add(const std::shared_ptr<const void>& owner) {
+  if (count < kInPlace) {
+    first[count++] = owner;
+    return;
+  }
   try {
-    kept_.push_back(owner);
+    more.push_back(owner);
   } catch (const std::bad_alloc&) {
     throw rtl::EOutOfMemory();
   }
+  ++count;
+}
+
+void TPaintRecorder::Owners::Clear() {
+  for (std::size_t i = 0; i < std::min(count, kInPlace); ++i) first[i].reset();
+  more.clear();
+  count = 0;
+}
+
+void TPaintRecorder::Keep(const std::shared_ptr<const void>& owner) {
+  if (owner.use_count() == 0) return;  // lives as long as the process: nothing to keep
+  if (kept_.Find(owner.get()) == nullptr) kept_.Add(owner);
 }
 
 bool TPaintRecorder::Opaque(const TRect& box) {
@@ -260,8 +286,7 @@ void TPaintRecorder::Replay(Target& target, const TRect& box, int dx, int dy) co
 
 template <typename T>
 std::shared_ptr<const T> TPaintRecorder::Shared(const T* what) const {
-  for (const auto& k : kept_)
-    if (k.get() == what) return std::shared_ptr<const T>(k, what);
+  if (const auto* owner = kept_.Find(what)) return std::shared_ptr<const T>(*owner, what);
   return std::shared_ptr<const T>(std::shared_ptr<const T>(), what);
 }
 
@@ -277,7 +302,7 @@ void TPaintRecorder::Finish() {
 void TPaintRecorder::Drop() {
   surface_ = nullptr;
   count_ = 0;
-  kept_.clear();
+  kept_.Clear();
   white_count_ = 0;
 }
 

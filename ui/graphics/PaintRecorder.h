@@ -10,6 +10,7 @@
 // a recording or its surface gives the same pixels as painting each paint at once would have.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -52,7 +53,7 @@ class TPaintRecorder final : public TRaster {
     if (mode == pmCopy && style == bsSolid && count_ < room_ && Recording() &&
         (white_count_ == 0 || box.Width() * box.Height() < kSmallCut) && !Whole(box)) {
       VANTREL_ASSERT(Inside(box));
-      Paint& p = store_[count_++];
+      Paint& p = paints_[count_++];
       p.box = box;
       p.pixel = pixel;
       p.kind = Kind::kFill;
@@ -119,7 +120,7 @@ class TPaintRecorder final : public TRaster {
   // nothing changed.
   bool HasRoom() { return count_ < room_ || Grow(); }
   bool Grow();
-  std::span<const Paint> Paints() const { return {store_.get(), count_}; }
+  std::span<const Paint> Paints() const { return {paints_, count_}; }
   // Records a paint, with room made.
   void Append(Paint&& paint);
   // The picture finished (when it was still recording), then the raster of its surface: a
@@ -135,11 +136,31 @@ class TPaintRecorder final : public TRaster {
   int white_count_ = 0;
   TRect white_[kMaxWhite];
   // The paints in order: the first count_ of room_ slots, left unset until a paint is written
-  // there, so that a recording costs no pass over its room.
-  Store store_;
-  std::size_t room_ = 0;
+  // there, so that a recording costs no pass over its room. The first slots are held in place
+  // (a graph of the demonstration's size needs no more), the rest on the heap.
+  static constexpr std::size_t kInPlace = 64;
+  union InPlace {
+    InPlace() {}
+    Paint paints[kInPlace];
+  } in_place_;
+  Store heap_;
+  Paint* paints_ = in_place_.paints;
+  std::size_t room_ = kInPlace;
   std::size_t count_ = 0;
-  std::vector<std::shared_ptr<const void>> kept_;
+  // The owners of what the paints name, each once (see Keep); the first few in place, as a
+  // drawing names one or two (its background picture, a text's layout).
+  struct Owners {
+    static constexpr std::size_t kInPlace = 4;
+    std::array<std::shared_ptr<const void>, kInPlace> first;
+    std::vector<std::shared_ptr<const void>> more;
+    std::size_t count = 0;
+    // The owner kept for `what`, or null.
+    const std::shared_ptr<const void>* Find(const void* what) const;
+    // Raises rtl::EOutOfMemory with nothing changed.
+    void Add(const std::shared_ptr<const void>& owner);
+    void Clear();
+  };
+  Owners kept_;
 };
 
 }  // namespace ui

@@ -30,15 +30,7 @@ class TPixelSet {
   // time: the list is padded to whole groups of four by repeating its last pixel (setting it
   // twice changes nothing), as a loop of a dozen single steps per glyph mispredicts its end
   // every time.
-  void Put(std::uint32_t* corner, std::ptrdiff_t stride, std::uint32_t value) const {
-    const TGlyphPixel* p = pixels_.data();
-    for (std::size_t i = 0, n = pixels_.size(); i < n; i += 4) {
-      corner[p[i].Y * stride + p[i].X] = value;
-      corner[p[i + 1].Y * stride + p[i + 1].X] = value;
-      corner[p[i + 2].Y * stride + p[i + 2].X] = value;
-      corner[p[i + 3].Y * stride + p[i + 3].X] = value;
-    }
-  }
+  void Put(std::uint32_t* corner, std::ptrdiff_t stride, std::uint32_t value) const;
 
  private:
   std::vector<TGlyphPixel> pixels_;  // padded to a multiple of four
