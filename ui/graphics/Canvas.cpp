@@ -249,7 +249,11 @@ void TCanvas::LineTo(int x, int y) {
   if (raster_ == nullptr || pen_.Style() == psClear || pen_.Mode() == pmNop) return;
   const i64 x0 = i64{from.X} + origin_.X, y0 = i64{from.Y} + origin_.Y;
   const i64 x1 = i64{x} + origin_.X, y1 = i64{y} + origin_.Y;
-  Touched(DrawsStraight(x0, y0, x1, y1) ? Straight(x0, y0, x1, y1) : Line(x0, y0, x1, y1));
+  // Apart, so that a box nobody listens to is never gathered from the two ways.
+  if (DrawsStraight(x0, y0, x1, y1))
+    Touched(Straight(x0, y0, x1, y1));
+  else
+    Touched(Line(x0, y0, x1, y1));
 }
 
 void TCanvas::FillRect(const TRect& r) {

@@ -124,17 +124,20 @@ bool HatchSets(TBrushStyle style, std::int64_t x, std::int64_t y) {
 }
 
 // Four pixels per store, where the plain loop writes one: row fills are the bulk of every
-// drawing.
+// drawing. The last eight pixels are stored last, overlapping the step before, so that no loop
+// of single pixels mispredicts its end on every row.
 void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t v) {
-  std::size_t i = 0;
-  if (n >= 8) {
-    const __m128i x = _mm_set1_epi32(static_cast<int>(v));
-    for (; i + 8 <= n; i += 8) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), x);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), x);
-    }
+  if (n < 8) {
+    for (std::size_t i = 0; i < n; ++i) p[i] = v;
+    return;
   }
-  for (; i < n; ++i) p[i] = v;
+  const __m128i x = _mm_set1_epi32(static_cast<int>(v));
+  for (std::size_t i = 0; i + 8 < n; i += 8) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), x);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), x);
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 8), x);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 4), x);
 }
 
 void TSurfaceRaster::Fill(const TRect& box, std::uint32_t pixel, TPenMode mode, TBrushStyle style) {

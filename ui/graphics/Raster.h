@@ -75,11 +75,17 @@ class TSurfaceRaster final : public TRaster {
     const auto stride = static_cast<std::size_t>(surface_->Stride());
     std::uint32_t* p = surface_->Row(box.Top) + box.Left;
     const auto n = static_cast<std::size_t>(box.Right - box.Left);
-    if (n == 1) {  // a bar: one pixel per row, four rows per step
-      std::size_t rows = static_cast<std::size_t>(box.Bottom - box.Top);
-      for (; rows >= 4; rows -= 4, p += 4 * stride)
-        p[0] = p[stride] = p[2 * stride] = p[3 * stride] = pixel;
-      for (; rows != 0; --rows, p += stride) *p = pixel;
+    if (n == 1) {
+      // A bar: one pixel per row, four rows per step, the last four rows last (they may overlap
+      // the step before), so that no loop of single rows mispredicts its end on every bar.
+      const auto rows = static_cast<std::size_t>(box.Bottom - box.Top);
+      if (rows < 4) {
+        for (std::uint32_t* end = p + rows * stride; p != end; p += stride) *p = pixel;
+        return;
+      }
+      std::uint32_t* const last = p + (rows - 4) * stride;
+      for (; p < last; p += 4 * stride) p[0] = p[stride] = p[2 * stride] = p[3 * stride] = pixel;
+      last[0] = last[stride] = last[2 * stride] = last[3 * stride] = pixel;
     } else if (n == stride) {  // whole rows are one block
       FillPixels(p, n * static_cast<std::size_t>(box.Bottom - box.Top), pixel);
     } else {
