@@ -36,13 +36,18 @@ TBitmap::TBitmap() : pixels_(NewSurface()) {}
 
 TBitmap::~TBitmap() = default;
 
-TSurfaceRaster& TBitmap::Pixels() {
+TSurface& TBitmap::Own() {
   if (pixels_.use_count() > 1) pixels_ = NewSurface(*pixels_);
-  raster_.SetSurface(pixels_.get());
+  // Every surface a bitmap holds was made writable, and now it alone holds this one.
+  return const_cast<TSurface&>(*pixels_);
+}
+
+TSurfaceRaster& TBitmap::Pixels() {
+  raster_.SetSurface(&Own());
   return raster_;
 }
 
-void TBitmap::Adopt(std::shared_ptr<TSurface> pixels) noexcept {
+void TBitmap::Adopt(std::shared_ptr<const TSurface> pixels) noexcept {
   recorder_.Drop();
   pixels_ = std::move(pixels);
   loaded_file_.clear();
@@ -59,7 +64,7 @@ void TBitmap::SetSize(int width, int height) {
     // Nothing to keep: a new picture, white, recorded until its pixels are needed, into pixels
     // of its own.
     if (pixels_.use_count() > 1) pixels_ = NewSurface();
-    recorder_.Start(width, height, *pixels_);
+    recorder_.Start(width, height, Own());
   } else {
     std::shared_ptr<TSurface> resized = NewSurface(width, height);
     const int keep_w = std::min(width, pixels_->Width());
@@ -102,7 +107,7 @@ void TBitmap::Assign(const TPersistent* src) {
   if (const auto* other = dynamic_cast<const TBitmap*>(src)) {
     if (other == this) return;
     // Written by the other side only through a copy: sharing them is safe.
-    std::shared_ptr<TSurface> pixels = std::const_pointer_cast<TSurface>(other->Snapshot());
+    std::shared_ptr<const TSurface> pixels = other->Snapshot();
     std::vector<std::uint8_t> file = other->loaded_file_;
     Adopt(std::move(pixels));
     loaded_file_ = std::move(file);
@@ -121,7 +126,8 @@ std::unique_ptr<TGraphic> TBitmap::Clone() const {
 
 void TBitmap::LoadFromData(std::span<const std::uint8_t> data) {
   // Everything is made first, so that bad data or a failed allocation leave the bitmap as it was.
-  std::shared_ptr<TSurface> decoded = data.empty() ? NewSurface() : NewSurface(DecodeBmp(data));
+  std::shared_ptr<const TSurface> decoded =
+      data.empty() ? NewSurface() : NewSurface(DecodeBmp(data));
   std::vector<std::uint8_t> file;
   try {
     file.assign(data.begin(), data.end());
@@ -150,7 +156,9 @@ void TBitmap::DrawOn(TRaster& target, const TRect& box, int dx, int dy) const {
     }
     return;
   }
-  const std::shared_ptr<const TSurface> pixels = Snapshot();
+  // Its own pixels passed as they are, without a count of their own for the call.
+  const std::shared_ptr<const TSurface> picture = recorder_.Recording() ? Snapshot() : nullptr;
+  const std::shared_ptr<const TSurface>& pixels = picture != nullptr ? picture : pixels_;
   const std::uint32_t key = Transparent() ? pixels->Pixel(0, pixels->Height() - 1) : 0;
   target.Copy(box, pixels, dx, dy, Transparent(), key);
 }

@@ -98,6 +98,8 @@ class TBitmap final : public TGraphic {
   // What its canvas draws on when it is not recording: its pixels, copied first when they are
   // shared.
   TSurfaceRaster& Pixels();
+  // Its pixels to write: copied first when they are shared.
+  TSurface& Own();
   // Pixels changed through any path: the loaded file no longer describes them.
   void Modified() {
     loaded_file_.clear();
@@ -106,9 +108,10 @@ class TBitmap final : public TGraphic {
   // Whether Modified has anything to do.
   bool Listened() const { return !loaded_file_.empty() || OnChange; }
   // Takes `pixels` as its own, with nothing recorded and no loaded file.
-  void Adopt(std::shared_ptr<TSurface> pixels) noexcept;
+  void Adopt(std::shared_ptr<const TSurface> pixels) noexcept;
 
-  std::shared_ptr<TSurface> pixels_;  // never null; empty while recording
+  // Never null; empty while recording. Const as shared: written only through Own.
+  std::shared_ptr<const TSurface> pixels_;
   TPaintRecorder recorder_;
   TSurfaceRaster raster_;
   std::vector<std::uint8_t> loaded_file_;  // empty unless the pixels are those of a loaded file

@@ -371,8 +371,7 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
              top + layout->InkBottom)) {
     const TRect ink = Box(left + layout->InkLeft, top + layout->InkTop, left + layout->InkRight,
                           top + layout->InkBottom);
-    raster_->Dots(ink, TPoint{ink.Left, ink.Top},
-                  std::shared_ptr<const TPixelSet>(layout, &layout->Ink), pixel);
+    raster_->Dots(ink, TPoint{ink.Left, ink.Top}, layout->Ink, pixel);
     touched = Union(touched, ink);
   } else if (layout == nullptr || layout->InkLeft < layout->InkRight) {
     i64 pen = left;

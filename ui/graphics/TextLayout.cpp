@@ -103,7 +103,7 @@ std::shared_ptr<const TTextLayout> LayOutText(TFontFace& face, std::string_view 
     layout->InkLeft = static_cast<int>(l), layout->InkTop = static_cast<int>(t);
     layout->InkRight = static_cast<int>(r), layout->InkBottom = static_cast<int>(b);
   }
-  layout->Ink = TPixelSet(std::move(ink));
+  layout->Ink = std::make_shared<const TPixelSet>(std::move(ink));
   return layout;
 }
 

@@ -26,7 +26,9 @@ struct TTextLayout {
   // The smallest box holding every set pixel, relative to the text's top-left corner (the
   // corner TextOut is given); empty for a text without ink.
   int InkLeft = 0, InkTop = 0, InkRight = 0, InkBottom = 0;
-  TPixelSet Ink;  // relative to (InkLeft, InkTop)
+  // Relative to (InkLeft, InkTop); never null. Shared on its own, so that a recording that
+  // names it keeps it without a count on the whole layout at every drawing.
+  std::shared_ptr<const TPixelSet> Ink;
 };
 
 class TTextLayoutCache {
