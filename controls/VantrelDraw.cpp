@@ -130,11 +130,10 @@ void TVantrel::DrawLine(ui::TCanvas& canvas) {
 
 namespace {
 
-// Fits `text` into `avail` pixels: removes one character in front of a final "." at a time
-// until the text fits or only the "." is left, then drops the spaces in front of the ".".
-// Characters, not bytes: a character of several bytes goes as a whole.
-std::string FitDescription(ui::TCanvas& canvas, const std::string& text, int avail) {
-  if (canvas.TextWidth(text) <= avail) return text;
+// `text`, too wide for `avail` pixels, shortened: one character in front of a final "." removed
+// at a time until the text fits or only the "." is left, then the spaces in front of the "."
+// dropped. Characters, not bytes: a character of several bytes goes as a whole.
+std::string Shortened(ui::TCanvas& canvas, const std::string& text, int avail) {
   std::string s = text + ".";
   for (;;) {
     // Deleting the last two characters of a single character starts before the first one,
@@ -149,9 +148,12 @@ std::string FitDescription(ui::TCanvas& canvas, const std::string& text, int ava
   return s;
 }
 
-// Draws `text` centred on a control `width` pixels wide.
+// Draws `text`, `text_width` pixels wide, centred on a control `width` pixels wide.
+void Centred(ui::TCanvas& canvas, int width, int y, std::string_view text, int text_width) {
+  canvas.TextOut(rtl::WrapSub(width / 2, text_width / 2), y, text);
+}
 void Centred(ui::TCanvas& canvas, int width, int y, std::string_view text) {
-  canvas.TextOut(rtl::WrapSub(width / 2, canvas.TextWidth(text) / 2), y, text);
+  Centred(canvas, width, y, text, canvas.TextWidth(text));
 }
 
 }  // namespace
@@ -161,7 +163,11 @@ void TVantrel::DrawLabels(ui::TCanvas& canvas) {
   const int line_height = canvas.TextHeight("Xy");
   if (disp_upper_) {
     const int avail = rtl::WrapSub(rtl::WrapSub(inner_rect_.Right, inner_rect_.Left), 1);
-    Centred(canvas, Width(), top, FitDescription(canvas, desc_string_, avail));
+    // A description that fits is drawn as it is, centred by the width just measured.
+    if (const int w = canvas.TextWidth(desc_string_); w <= avail)
+      Centred(canvas, Width(), top, desc_string_, w);
+    else
+      Centred(canvas, Width(), top, Shortened(canvas, desc_string_, avail));
   }
   // Without a shown entry there is no newest value and so no value line.
   if (divisor_ != 0 && values_count_ > 0)

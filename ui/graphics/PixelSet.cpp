@@ -32,13 +32,15 @@ void TPixelSet::Put(std::uint32_t* corner, std::ptrdiff_t stride, std::uint32_t 
     // (X against 1, Y against the stride), where one at a time takes four steps each.
     const __m128i weights = _mm_set1_epi32(static_cast<int>((stride << 16) | 1));
     for (std::size_t i = 0; i < n; i += 4) {
-      alignas(16) std::int32_t at[4];
       const __m128i xy = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(xy, weights));
-      corner[at[0]] = value;
-      corner[at[1]] = value;
-      corner[at[2]] = value;
-      corner[at[3]] = value;
+      const __m128i at = _mm_madd_epi16(xy, weights);
+      // Two offsets a word, neither negative.
+      const auto first = static_cast<std::uint64_t>(_mm_cvtsi128_si64(at));
+      const auto second = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(at, at)));
+      corner[first & 0xFFFFFFFF] = value;
+      corner[first >> 32] = value;
+      corner[second & 0xFFFFFFFF] = value;
+      corner[second >> 32] = value;
     }
     return;
   }
