@@ -91,7 +91,8 @@ void TVantrel::DrawBevel(ui::TCanvas& canvas) {
   raised ? bottom_right() : top_left();
 }
 
-std::int32_t TVantrel::RowOf(std::int64_t diff) const {
+// Inline: a graph asks it once per bar.
+inline std::int32_t TVantrel::RowOf(std::int64_t diff) const {
   // The difference converts exactly; the product is formed in extended precision.
   const std::int32_t row = rtl::Round(scale_.Value() * static_cast<rtl::Extended>(diff));
   return Bevelled() ? row : rtl::WrapSub(row, 1);

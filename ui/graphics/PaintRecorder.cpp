@@ -4,6 +4,7 @@
 #include <limits>
 #include <new>
 #include <type_traits>
+#include <typeinfo>
 
 #include "rtl/Assert.h"
 #include "rtl/Exceptions.h"
@@ -228,8 +229,8 @@ std::uint32_t TPaintRecorder::Read(int x, int y) {
 void TPaintRecorder::ReplayInto(TRaster& target, const TRect& box, int dx, int dy) const {
   VANTREL_ASSERT(&target != this);
   // Into a surface, the common case, without a virtual call per paint.
-  if (auto* surface = dynamic_cast<TSurfaceRaster*>(&target))
-    Replay(*surface, box, dx, dy);
+  if (typeid(target) == typeid(TSurfaceRaster))  // final: one comparison, no search
+    Replay(static_cast<TSurfaceRaster&>(target), box, dx, dy);
   else
     Replay(target, box, dx, dy);
 }
