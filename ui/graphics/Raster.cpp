@@ -32,11 +32,30 @@ __attribute__((target("avx2"))) void CopyRowsWide(char* p, std::size_t stride, c
   }
 }
 
+// The same in 64-byte pieces (rows of 64 bytes or more), where the processor has them: half the
+// loads and stores, and a graph's tile rows are copied straight into the form on every drawing.
+__attribute__((target("avx512f"))) void CopyRowsWider(char* p, std::size_t stride, const char* q,
+                                                      std::size_t from_stride, int rows,
+                                                      std::size_t bytes) {
+  for (int y = 0; y < rows; ++y, p += stride, q += from_stride) {
+    const __m512i first = _mm512_loadu_si512(q);
+    const __m512i last = _mm512_loadu_si512(q + bytes - 64);
+    std::size_t i = 64 - (reinterpret_cast<std::uintptr_t>(p) & 63);
+    for (; i + 64 < bytes; i += 64) _mm512_store_si512(p + i, _mm512_loadu_si512(q + i));
+    _mm512_storeu_si512(p, first);
+    _mm512_storeu_si512(p + bytes - 64, last);
+  }
+}
+
 // Asked once; the processor's features are read first, as this may run before the library's own
 // start-up code does.
 const bool kHasAvx2 = [] {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") != 0;
+}();
+const bool kHasAvx512 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") != 0;
 }();
 
 inline std::uint32_t* At(TSurface& s, std::int64_t x, std::int64_t y) {
@@ -193,6 +212,11 @@ void TSurfaceRaster::CopyFrom(const TRect& box, const TSurface& source, int dx, 
     for (int y = 0; y < rows; ++y, p += stride, q += from_stride)
       for (std::size_t i = 0; i < n; ++i)
         if (q[i] != key) p[i] = q[i];
+    return;
+  }
+  if (n * 4 >= 64 && n * 4 <= 1024 && kHasAvx512) {
+    CopyRowsWider(reinterpret_cast<char*>(p), stride * 4, reinterpret_cast<const char*>(q),
+                  from_stride * 4, rows, n * 4);
     return;
   }
   if (n * 4 >= 32 && n * 4 <= 1024 && kHasAvx2) {
