@@ -6,7 +6,8 @@ second build's own figures (canvas/floor, cairo/canvas, drawing/floor).
   bench/compare.py BASE_BENCH NEW_BENCH [--rounds 9] [--core 12] [--filter REGEX]
 
 Each round runs both builds once, in turns (the first of a round alternates), each with three
-repetitions; a build's figure for a round is the median of its repetitions."""
+repetitions; a build's figure for a round is the median of its repetitions. "new/base" is the
+ratio of the medians over the rounds, "per round" the median of the rounds' own ratios."""
 import argparse
 import json
 import statistics
@@ -52,10 +53,14 @@ def main():
         print(f"round {r + 1} of {a.rounds}", file=sys.stderr)
     base = {k: statistics.median(v) for k, v in times[a.base].items()}
     new = {k: statistics.median(v) for k, v in times[a.new].items()}
-    print(f"{'benchmark':34} {'base ns':>10} {'new ns':>10} {'new/base':>9}")
+    # The two runs of a round follow each other, so their ratio is the least disturbed by a
+    # shared machine's slow swings; its median over the rounds is the figure to trust.
+    print(f"{'benchmark':34} {'base ns':>10} {'new ns':>10} {'new/base':>9} {'per round':>9}")
     for name in base:
         if name in new:
-            print(f"{name:34} {base[name]:10.0f} {new[name]:10.0f} {new[name] / base[name]:9.3f}")
+            paired = statistics.median(n / b for b, n in zip(times[a.base][name], times[a.new][name]))
+            print(f"{name:34} {base[name]:10.0f} {new[name]:10.0f} {new[name] / base[name]:9.3f}"
+                  f" {paired:9.3f}")
     print()
     for label, figures in (("base", base), ("new", new)):
         for name, t in figures.items():
