@@ -24,7 +24,8 @@ inline std::int32_t Saturate(i64 v) {
 inline std::uint32_t PixelOf(TColor color) {
   const auto bits = static_cast<std::uint32_t>(color);
   if ((bits & 0x80000000u) != 0) return ColorToPixel(color);
-  return ((bits & 0xFF) << 16) | (bits & 0xFF00) | ((bits >> 16) & 0xFF);
+  // 0x??BBGGRR byte-reversed is 0xRRGGBB??: the pixel, shifted.
+  return __builtin_bswap32(bits) >> 8;
 }
 
 // A pen pattern as a bit mask over one period (bit set: pen pixel), pixels counted along the
@@ -132,11 +133,11 @@ TRect TCanvas::FillBox(i64 left, i64 top, i64 right, i64 bottom, std::uint32_t p
 // which is not drawn, are one box; a wide pen's band across it too. Kept apart from the stepped
 // line, whose frame would cost the far more common straight one more than its own work.
 inline TRect TCanvas::Straight(i64 x0, i64 y0, i64 x1, i64 y1) {
-  const int width = pen_.Width();
+  const int width = pen_.Width();  // at least 1
   const bool vertical = x0 == x1;
   const i64 a = vertical ? y0 : x0, b = vertical ? y1 : x1, m = vertical ? x0 : y0;
   const i64 lo = b > a ? a : b + 1, hi = b > a ? b : a + 1;
-  const i64 from = m - width / 2, to = from + width;
+  const i64 from = m - (width >> 1), to = from + width;
   const TRect box = vertical ? Visible(from, lo, to, hi) : Visible(lo, from, hi, to);
   if (!box.IsEmpty()) raster_->Fill(box, PixelOf(pen_.Color()), pen_.Mode(), bsSolid);
   return box;
