@@ -132,15 +132,13 @@ TRect TCanvas::FillBox(i64 left, i64 top, i64 right, i64 bottom, std::uint32_t p
 // A straight line of a solid pen (bars, edges): the steps from the start towards the end point,
 // which is not drawn, are one box; a wide pen's band across it too. Kept apart from the stepped
 // line, whose frame would cost the far more common straight one more than its own work.
-inline TRect TCanvas::Straight(i64 x0, i64 y0, i64 x1, i64 y1) {
+inline TRect TCanvas::StraightBox(i64 x0, i64 y0, i64 x1, i64 y1) const {
   const int width = pen_.Width();  // at least 1
   const bool vertical = x0 == x1;
   const i64 a = vertical ? y0 : x0, b = vertical ? y1 : x1, m = vertical ? x0 : y0;
   const i64 lo = b > a ? a : b + 1, hi = b > a ? b : a + 1;
   const i64 from = m - (width >> 1), to = from + width;
-  const TRect box = vertical ? Visible(from, lo, to, hi) : Visible(lo, from, hi, to);
-  if (!box.IsEmpty()) raster_->Fill(box, PixelOf(pen_.Color()), pen_.Mode(), bsSolid);
-  return box;
+  return vertical ? Visible(from, lo, to, hi) : Visible(lo, from, hi, to);
 }
 
 inline bool TCanvas::DrawsStraight(i64 x0, i64 y0, i64 x1, i64 y1) const {
@@ -153,7 +151,11 @@ inline bool TCanvas::DrawsStraight(i64 x0, i64 y0, i64 x1, i64 y1) const {
 // start (the classic Bresenham choice). The visible range of t is computed first, so a line
 // across the whole 32-bit plane costs no more than the pixels it leaves on the raster.
 TRect TCanvas::Line(i64 x0, i64 y0, i64 x1, i64 y1, i64 phase) {
-  if (DrawsStraight(x0, y0, x1, y1)) return Straight(x0, y0, x1, y1);
+  if (DrawsStraight(x0, y0, x1, y1)) {
+    const TRect box = StraightBox(x0, y0, x1, y1);
+    if (!box.IsEmpty()) raster_->Fill(box, PixelOf(pen_.Color()), pen_.Mode(), bsSolid);
+    return box;
+  }
   const int width = pen_.Width();
   const i64 dx = x1 - x0, dy = y1 - y0;
   const i64 adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
@@ -250,11 +252,16 @@ void TCanvas::LineTo(int x, int y) {
   if (raster_ == nullptr || pen_.Style() == psClear || pen_.Mode() == pmNop) return;
   const i64 x0 = i64{from.X} + origin_.X, y0 = i64{from.Y} + origin_.Y;
   const i64 x1 = i64{x} + origin_.X, y1 = i64{y} + origin_.Y;
-  // Apart, so that a box nobody listens to is never gathered from the two ways.
-  if (DrawsStraight(x0, y0, x1, y1))
-    Touched(Straight(x0, y0, x1, y1));
-  else
+  if (!DrawsStraight(x0, y0, x1, y1)) {
     Touched(Line(x0, y0, x1, y1));
+    return;
+  }
+  // The common line (bars, edges) in place: the box the raster is given is the one reported,
+  // not a copy of it made after the raster's call.
+  const TRect box = StraightBox(x0, y0, x1, y1);
+  if (box.IsEmpty()) return;
+  raster_->Fill(box, PixelOf(pen_.Color()), pen_.Mode(), bsSolid);
+  if (listened_) Changed(box);
 }
 
 void TCanvas::FillRect(const TRect& r) {

@@ -120,9 +120,9 @@ class TCanvas : public TPersistent {
   // `phase` is how far into the pen's pattern it starts. Returns the touched area.
   TRect Line(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
              std::int64_t phase = 0);
-  // Whether that line is one box (straight, and solid or wide), and the box drawn.
+  // Whether that line is one box (straight, and solid or wide), and its visible part.
   bool DrawsStraight(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) const;
-  TRect Straight(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1);
+  TRect StraightBox(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) const;
   void Touched(const TRect& area) {
     if (listened_ && !area.IsEmpty()) Changed(area);
   }
