@@ -31,6 +31,9 @@ namespace {
 
 bool display_open = false;  // one display at a time: SDL's video subsystem is process-wide
 
+// How long SDL's own timed work may wait while the display connection says nothing.
+constexpr std::uint64_t kQuietPump = 100'000'000;  // ns
+
 bool IsSet(const char* variable) {
   const char* value = std::getenv(variable);
   return value != nullptr && *value != '\0';
@@ -93,6 +96,8 @@ class TDisplay::TSystem : public TWindowSystem, private TLoopBackend {
     // A click that gives a window the focus reaches the control under the pointer as well;
     // SDL would drop a click that comes within moments of the focus.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // A desktop program leaves the screen saver to the user (SDL, made for games, holds it off).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     x11::InstallErrorHandlers();
     // SDL turns SIGINT and SIGTERM into a quit event, which the loop takes as closing the
     // window: the program then ends as it does when the window is closed.
@@ -141,6 +146,7 @@ class TDisplay::TSystem : public TWindowSystem, private TLoopBackend {
   }
 
   std::uint32_t MainWindowId() const { return window_ != nullptr ? window_->Id() : 0; }
+  std::uint64_t MainWindowPresents() const { return window_ != nullptr ? window_->Presents() : 0; }
 
   void RunMessageLoop(TApplication& application, TForm& main_form) override {
     // Runs last, once the window is gone: events left for it (and the quit that ended the
@@ -203,21 +209,34 @@ class TDisplay::TSystem : public TWindowSystem, private TLoopBackend {
 
   void Wait(std::optional<std::uint64_t> deadline, std::span<const int> fds,
             std::vector<bool>& ready) override {
-    SDL_PumpEvents();
-    const bool pending = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+    ::Display* x11 = connection_.x11;
+    // What was asked of the server goes out first.
+    if (x11 != nullptr) x11::FlushRequests(x11);
+    if (connection_.wayland != nullptr) wl_display_flush(connection_.wayland);
+    // Events already read, by SDL or by Xlib, wait for no one.
+    const bool queued = x11 != nullptr && XEventsQueued(x11, QueuedAlready) > 0;
     std::optional<std::uint64_t> wait;
-    if (pending) {
+    if (queued || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
       wait = 0;
     } else if (deadline) {
       const std::uint64_t now = Now();
       wait = *deadline > now ? *deadline - now : 0;
     }
+    bool pump = true;
     if (connection_.fd >= 0) {
-      WaitOnConnection(wait, fds, ready);
+      pump = WaitOnConnection(wait, fds, ready) || queued || x11 == nullptr;
     } else {
       WaitOnSdl(wait, fds, ready);
     }
-    SDL_PumpEvents();
+    // On X11 SDL is asked for events only when the connection has some (each time it looks,
+    // it reads the connection four times), and now and then for its own timed work (a focus
+    // change it holds back, a signal that came while the loop was busy). Elsewhere (Wayland's
+    // key repeat is SDL's own timer) it is asked on every round.
+    const std::uint64_t now = Now();
+    if (pump || now - last_pump_ >= kQuietPump) {
+      SDL_PumpEvents();
+      last_pump_ = now;
+    }
     SDL_Event event;
     while (!loop_.Over() &&
            SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
@@ -225,26 +244,27 @@ class TDisplay::TSystem : public TWindowSystem, private TLoopBackend {
     if (window_ != nullptr) window_->CheckGone();
   }
 
-  // Waits on the display connection's descriptor and `fds` together, to the nanosecond.
-  void WaitOnConnection(std::optional<std::uint64_t> wait, std::span<const int> fds,
+  // Waits on the display connection's descriptor and `fds` together, to the nanosecond, and on
+  // the connection of the window's image while a present waits for it. True when the display
+  // connection has something to read, or a signal ended the wait.
+  bool WaitOnConnection(std::optional<std::uint64_t> wait, std::span<const int> fds,
                         std::vector<bool>& ready) {
-    // What was asked of the server goes out first, and events already read wait for no one.
-    if (connection_.x11 != nullptr) {
-      XFlush(connection_.x11);
-      if (XEventsQueued(connection_.x11, QueuedAlready) > 0) wait = 0;
-    }
-    if (connection_.wayland != nullptr) wl_display_flush(connection_.wayland);
     polled_.assign(1, pollfd{connection_.fd, POLLIN, 0});
     for (int fd : fds) polled_.push_back(pollfd{fd, POLLIN, 0});
+    if (window_ != nullptr && window_->PresentWaitsOn() >= 0)
+      polled_.push_back(pollfd{window_->PresentWaitsOn(), POLLIN, 0});
     timespec ts{};
     if (wait) {
       ts.tv_sec = static_cast<time_t>(*wait / 1'000'000'000);
       ts.tv_nsec = static_cast<long>(*wait % 1'000'000'000);
     }
     // A signal (SIGINT) ends the wait; SDL's pump then makes a quit event of it.
-    if (ppoll(polled_.data(), polled_.size(), wait ? &ts : nullptr, nullptr) <= 0) return;
+    const int result = ppoll(polled_.data(), polled_.size(), wait ? &ts : nullptr, nullptr);
+    if (result < 0) return errno == EINTR;
+    if (result == 0) return false;
     for (std::size_t i = 0; i < fds.size(); ++i)
       ready[i] = (polled_[i + 1].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+    return polled_[0].revents != 0;
   }
 
   // Where the driver's connection is not known: SDL's own wait, to the millisecond; watched
@@ -335,6 +355,7 @@ class TDisplay::TSystem : public TWindowSystem, private TLoopBackend {
   std::vector<TOpenWindow*> own_;
   TConnection connection_;
   std::vector<pollfd> polled_;
+  std::uint64_t last_pump_ = 0;  // on the Now clock
   bool window_manager_ = false;
 };
 
@@ -343,6 +364,10 @@ TDisplay::~TDisplay() = default;
 
 std::uint32_t TDisplay::MainWindowId() const {
   return system_->MainWindowId();
+}
+
+std::uint64_t TDisplay::MainWindowPresents() const {
+  return system_->MainWindowPresents();
 }
 
 }  // namespace ui

@@ -26,6 +26,8 @@ class TDisplay {
 
   // The SDL window id of the main form's window while Run runs; 0 otherwise.
   std::uint32_t MainWindowId() const;
+  // The updates of the main form's window so far, while Run runs; 0 otherwise.
+  std::uint64_t MainWindowPresents() const;
 
  private:
   class TSystem;

@@ -8,6 +8,8 @@
 
 #include "SdlInput.h"
 #include "SdlPixels.h"
+#include "ShmImage.h"
+#include "WindowPixels.h"
 #include "X11.h"
 #include "rtl/Exceptions.h"
 #include "ui/forms/MessageLoop.h"
@@ -47,11 +49,12 @@ void SetIcon(SDL_Window* window, std::span<const std::uint8_t> ico) {
   SDL_FreeSurface(surface);
 }
 
-unsigned long XWindowOf(SDL_Window* window) {
+// The X connection and window under `window`; none on other video drivers.
+SDL_SysWMinfo X11Info(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
-  return info.info.x11.window;
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) info.info.x11 = {};
+  return info;
 }
 
 }  // namespace
@@ -73,9 +76,17 @@ TFormWindow::TFormWindow(TForm& form, std::span<const std::uint8_t> icon, bool w
   if (window_ == nullptr)
     throw rtl::EOutOfResources(std::string("Cannot create a window: ") + SDL_GetError());
   id_ = SDL_GetWindowID(window_);
-  xwindow_ = XWindowOf(window_);
+  const SDL_SysWMinfo x11 = X11Info(window_);
+  xwindow_ = x11.info.x11.window;
+  if (xwindow_ != 0) {
+    // On X11 the pixels go through an image shared with the server where it can have one, and
+    // nothing is shown before the server first asks for the window's pixels (its first expose,
+    // once the window is on the screen): what was shown before that would be shown again.
+    image_ = TShmImage::Open(XDisplayString(x11.info.x11.display), xwindow_);
+    exposed_ = false;
+  }
   // A window that cannot show our pixels would be a window that silently is not there.
-  if (SDL_GetWindowSurface(window_) == nullptr) {
+  if (image_ == nullptr && SDL_GetWindowSurface(window_) == nullptr) {
     const std::string why = SDL_GetError();
     SDL_DestroyWindow(window_);
     throw rtl::EOutOfResources("Cannot show pixels in a window on this display: " + why);
@@ -92,6 +103,7 @@ TFormWindow::TFormWindow(TForm& form, std::span<const std::uint8_t> icon, bool w
 
 TFormWindow::~TFormWindow() {
   if (form_ != nullptr) form_->SetHost(nullptr);
+  image_.reset();
   SDL_DestroyWindow(window_);
 }
 
@@ -154,7 +166,8 @@ void TFormWindow::WindowEvent(const SDL_Event& event) {
       Moved(event.window.data1, event.window.data2);
       break;
     case SDL_WINDOWEVENT_EXPOSED:
-      if (form_ != nullptr) form_->Invalidate();
+      // The form's surface still holds every pixel: they are shown again, not repainted.
+      exposed_ = true;
       dirty_.Add(WindowRect());
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -281,10 +294,37 @@ void TFormWindow::SurfaceChanged(const TRect& area) {
 void TFormWindow::Present() {
   if (form_ == nullptr) return;
   dirty_.Add(form_->Update());
-  if (dirty_.Empty()) return;
-  // With no pixels to show on just now (the window being remade), the next expose repaints.
-  ShowPixels(window_, form_->Surface(), dirty_.Areas(), ColorToPixel(form_->Color()));
+  if (dirty_.Empty() || !exposed_) return;
+  const std::uint32_t fill = ColorToPixel(form_->Color());
+  if (image_ != nullptr && !image_->Ready()) {
+    // The server still reads the last put: this present waits for it (PresentWaitsOn).
+    waiting_ = !image_->Failed();
+    if (waiting_) return;
+    // The connection is gone, or the window: SDL's window surface from here on.
+    image_.reset();
+  }
+  waiting_ = false;
+  if (image_ != nullptr) {
+    const TRect window = WindowRect();
+    if (!image_->Resize(window.Width(), window.Height())) {
+      dirty_.Clear();  // shown again at the next change or expose
+      throw rtl::EOutOfMemory();
+    }
+    ComposePixels(
+        form_->Surface(), dirty_.Areas(), fill,
+        TWindowPixels{image_->Pixels(), image_->Width(), image_->Height(), image_->Width()},
+        shown_);
+    image_->Put(shown_);
+    ++presents_;
+  } else if (ShowPixels(window_, form_->Surface(), dirty_.Areas(), fill)) {
+    ++presents_;
+  }
+  // With no pixels to show on just now (the window being remade), the next expose shows them.
   dirty_.Clear();
+}
+
+int TFormWindow::PresentWaitsOn() const {
+  return waiting_ && image_ != nullptr ? image_->Descriptor() : -1;
 }
 
 void TFormWindow::Notification(TComponent* component, TOperation operation) {

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "ui/core/Component.h"
 #include "ui/forms/DirtyAreas.h"
@@ -20,6 +22,7 @@ union SDL_Event;
 namespace ui {
 
 class TMessageLoop;
+class TShmImage;
 
 class TFormWindow : public TComponent, public TFormHost {
  public:
@@ -44,8 +47,14 @@ class TFormWindow : public TComponent, public TFormHost {
   // The X server said that the window no longer exists: it ends like a close.
   void CheckGone();
   // Repaints what the form has marked (TWinControl::Update) and shows every area changed since
-  // the last call, in one update of the window; nothing when nothing changed.
+  // the last call, in one update of the window; nothing when nothing changed, and nothing on
+  // X11 before the window was first exposed. Waits, keeping the areas, while the server still
+  // reads the last update.
   void Present();
+  // The descriptor to wait on while a present waits for the server; -1 otherwise.
+  int PresentWaitsOn() const;
+  // The updates of the window so far.
+  std::uint64_t Presents() const { return presents_; }
 
   void SurfaceChanged(const TRect& area) override;
   void FormChanged() override;
@@ -78,6 +87,11 @@ class TFormWindow : public TComponent, public TFormHost {
   std::uint64_t restore_deadline_ = 0;  // SDL ticks
   bool syncing_ = false;                // the window is telling the form
   TDirtyAreas dirty_;
+  std::unique_ptr<TShmImage> image_;  // null: SDL's window surface
+  std::vector<TRect> shown_;          // the areas of the last present, clipped
+  bool exposed_ = true;               // X11: the server asked for the pixels once
+  bool waiting_ = false;              // a present waits for the server
+  std::uint64_t presents_ = 0;
 };
 
 }  // namespace ui

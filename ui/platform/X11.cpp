@@ -11,6 +11,11 @@
 #include <cstring>
 #include <vector>
 
+// Last, as it defines min and max.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+
 namespace ui::x11 {
 namespace {
 
@@ -132,6 +137,11 @@ std::optional<TFrame> FrameExtents(XDisplay* display, XWindowId window) {
   }
   if (data != nullptr) XFree(data);
   return frame;
+}
+
+void FlushRequests(XDisplay* display) {
+  // The output buffer is part of the Display that extensions of Xlib build on.
+  if (display->bufptr != display->buffer) XFlush(display);
 }
 
 void InstallErrorHandlers() {

@@ -35,6 +35,10 @@ struct TFrame {
 };
 std::optional<TFrame> FrameExtents(XDisplay* display, XWindowId window);
 
+// Sends the requests Xlib holds for the server, when it holds any. XFlush would also read the
+// connection, every time.
+void FlushRequests(XDisplay* display);
+
 // Installs the process's X error handlers (before SDL opens its connections, so that SDL puts
 // them back when it closes them). Errors about windows that no longer exist are noted, not
 // fatal; the display connection lost ends the program with a one-line message and exit code 1.
