@@ -1,10 +1,12 @@
-// A preload library of the program benchmark: notes the time of every present a program makes
-// (SDL's window-surface updates), without changing
-// what the program does. At exit it writes one line per present, "<nanoseconds> <areas>" on
-// CLOCK_MONOTONIC, to the file named by VANTREL_PRESENT_LOG.
+// A preload library of the program benchmark: notes the time of every present a program makes,
+// without changing what the program does: SDL's window-surface updates, and the shared-memory
+// puts of the class library's own way to the X server, where the last put of a present is the
+// one that asks for its completion. At exit it writes one line per present,
+// "<nanoseconds> <areas>" on CLOCK_MONOTONIC, to the file named by VANTREL_PRESENT_LOG.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <time.h>
+#include <xcb/shm.h>
 
 #include <atomic>
 #include <cstdint>
@@ -20,6 +22,7 @@ struct Entry {
 };
 Entry* entries = nullptr;
 std::atomic<std::size_t> count{0};
+int puts_in_present = 0;
 
 void Note(int areas) {
   timespec ts{};
@@ -66,6 +69,23 @@ int SDL_UpdateWindowSurface(SDL_Window* window) {
   const int result = real(window);
   Note(1);
   return result;
+}
+
+xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* c, xcb_drawable_t drawable, xcb_gcontext_t gc,
+                                    uint16_t total_width, uint16_t total_height, uint16_t src_x,
+                                    uint16_t src_y, uint16_t src_width, uint16_t src_height,
+                                    int16_t dst_x, int16_t dst_y, uint8_t depth, uint8_t format,
+                                    uint8_t send_event, xcb_shm_seg_t shmseg, uint32_t offset) {
+  static auto real = Next<decltype(&xcb_shm_put_image)>(__func__);
+  const xcb_void_cookie_t cookie =
+      real(c, drawable, gc, total_width, total_height, src_x, src_y, src_width, src_height, dst_x,
+           dst_y, depth, format, send_event, shmseg, offset);
+  ++puts_in_present;
+  if (send_event != 0) {
+    Note(puts_in_present);
+    puts_in_present = 0;
+  }
+  return cookie;
 }
 
 }  // extern "C"

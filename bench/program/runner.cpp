@@ -2,7 +2,8 @@
 // each on an X server of its own (Xvfb), each pinned to a core and its server to another, for
 // a given time, and again; then prints for each the CPU it took (user and system, from /proc)
 // and its server's, the ticks per second, how late each tick reached the screen (median, p99,
-// and the share within 1 ms of the 10 ms beat), the time from start to the first frame, the
+// and the share within 1 ms of the beat, placed at the earliest tick), the time from start to
+// the first frame, the
 // resident memory, and the ratios of the two. The presents are observed by a preload library
 // (present_log), so the programs run unchanged.
 //   program_bench [--seconds N] [--rounds N] [--program-core C] [--x-core C]
@@ -195,13 +196,28 @@ Result RunOne(const std::vector<std::string>& argv, const std::string& shim, dou
   unlink(log_path);
   if (times.size() < 2) Fail(argv[0] + std::string(" presented nothing"));
   r.first_frame = (times[0] - started) / 1e6;
-  // The beat starts as the first frame is shown; each later present is a tick's.
-  const double origin = static_cast<double>(times[0]);
+  // Each later present is a tick's. Where the program's beat lies is not seen from outside (its
+  // clock starts before its first frame, and that frame waits for the window to be on the
+  // screen), so the beat is put at the earliest tick: on the circle of the beat, the ticks'
+  // phases after the largest gap between them.
+  std::vector<double> phases;
+  for (std::size_t i = 1; i < times.size(); ++i)
+    phases.push_back(std::fmod(static_cast<double>(times[i] - times[0]), kBeat));
+  std::sort(phases.begin(), phases.end());
+  double beat_phase = phases.front(), widest = 0;
+  for (std::size_t i = 0; i < phases.size(); ++i) {
+    const double next = i + 1 < phases.size() ? phases[i + 1] : phases.front() + kBeat;
+    if (next - phases[i] > widest) {
+      widest = next - phases[i];
+      beat_phase = std::fmod(next, kBeat);
+    }
+  }
+  const double origin = static_cast<double>(times[0]) + beat_phase;
   std::vector<double> late;
-  long last_beat = 0;
+  long last_beat = -1;
   for (std::size_t i = 1; i < times.size(); ++i) {
     const double since = times[i] - origin;
-    const long beat = std::max(1L, std::lround(since / kBeat));
+    const long beat = std::lround(std::floor(since / kBeat));
     if (beat == last_beat) ++r.extra_presents;
     last_beat = beat;
     if (times[i] < t0 || times[i] > t1) continue;
@@ -294,6 +310,6 @@ int main(int argc, char** argv) {
   std::printf("\ndemo / floor: CPU %.2f, X CPU %.2f, both %.2f, first frame %.2f, RSS %.2f\n",
               d.cpu / f.cpu, d.x_cpu / f.x_cpu, (d.cpu + d.x_cpu) / (f.cpu + f.x_cpu),
               d.first_frame / f.first_frame, d.rss / f.rss);
-  std::printf("(late: ms after the beat of the first frame; extra: presents beyond one a beat)\n");
+  std::printf("(late: ms after the beat, placed at the earliest tick; extra: presents beyond one a beat)\n");
   return 0;
 }
