@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -80,6 +81,7 @@ class Program {
     return status_;
   }
 
+  void Signal(int signal) const { kill(pid_, signal); }
   std::string Out() const { return ReadFile(out_path_); }
   std::string Err() const { return ReadFile(err_path_); }
 
@@ -112,6 +114,35 @@ TEST(DemoProgramTest, ShowsItsWindowUntilTheWindowIsClosedThenEndsWithZero) {
   ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
   EXPECT_EQ(WEXITSTATUS(*status), 0);
   EXPECT_EQ(program.Err(), "");
+}
+
+// SDL makes a quit of SIGINT and SIGTERM, which ends the program as closing its window does,
+// although the display connection has nothing to say then.
+TEST(DemoProgramTest, SigintOrSigtermEndsItWithZeroAtOnce) {
+  ASSERT_TRUE(StartPrivateX());
+  ::Display* user = XOpenDisplay(PrivateDisplay().c_str());
+  ASSERT_NE(user, nullptr);
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal));
+    Program program({});
+    XWindow window;
+    for (const auto give_up = Clock::now() + kPatience; Clock::now() < give_up;) {
+      window = FindWindow(user, "Vantrel & TileImage Example");
+      if (window.window != 0 && window.Viewable()) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_NE(window.window, 0u) << program.Err();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // ticking
+    program.Signal(signal);
+    const auto sent = Clock::now();
+    const std::optional<int> status = program.Wait();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_LT(Clock::now() - sent, std::chrono::seconds(1));
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_EQ(program.Err(), "");
+  }
+  XCloseDisplay(user);
 }
 
 TEST(DemoProgramTest, WithoutADisplayItSaysSoAndFails) {

@@ -111,14 +111,6 @@ ui::TSurface HeadlessDemo(int pixels_per_inch) {
   return system.MainWindow().pixels;
 }
 
-// Runs `test` with DISPLAY naming `display`, then puts the tests' own server back.
-template <class F>
-void OnDisplay(const std::string& display, F&& test) {
-  setenv("DISPLAY", display.c_str(), 1);
-  test();
-  setenv("DISPLAY", PrivateDisplay().c_str(), 1);
-}
-
 TEST(ScreenResolutionOnXTest, TheFormIsScaledAsOnTheHeadlessSystemAtTheSameResolution) {
   ASSERT_TRUE(StartPrivateX());
   struct Case {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,9 @@ class TXServer {
   ::testing::AssertionResult Start(const std::vector<std::string>& arguments = {});
   // Ends the server now (as a lost display looks to its clients).
   void Stop();
+  // Stops the server from doing anything (SIGSTOP), or lets it go on; a frozen server is let go
+  // before it ends.
+  void Freeze(bool frozen);
   // ":N"
   const std::string& Display() const { return display_; }
 
@@ -60,6 +64,14 @@ class TChild {
 
 // ":N" of the running server.
 std::string PrivateDisplay();
+
+// Runs `test` with DISPLAY naming `display`, then puts the tests' own server back.
+template <class F>
+void OnDisplay(const std::string& display, F&& test) {
+  setenv("DISPLAY", display.c_str(), 1);
+  test();
+  setenv("DISPLAY", PrivateDisplay().c_str(), 1);
+}
 
 // Ends the test program with a failure after `seconds` unless called again (0: never): a
 // window test that hangs in its message loop must not hold up the whole run.

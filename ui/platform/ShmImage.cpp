@@ -28,10 +28,12 @@ bool Local(xcb_connection_t* c) {
          address.ss_family == AF_UNIX;
 }
 
-// The window's pixels are ours as they stand: 32 bits a pixel, 0x00RRGGBB in the byte order of
-// this machine. SDL may choose a DirectColor visual, whose colour map it fills as a straight
-// ramp: the same pixels then show the same colours.
+// The window's pixels are ours as they stand: 24 bits of colour in 32, 0x00RRGGBB in the byte
+// order of this machine (a window of depth 32 would take our top byte for its opacity). SDL may
+// choose a DirectColor visual, whose colour map it fills as a straight ramp: the same pixels
+// then show the same colours.
 bool SamePixels(const xcb_setup_t* setup, std::uint8_t depth, xcb_visualid_t visual) {
+  if (depth != 24) return false;
   const bool little = std::endian::native == std::endian::little;
   if ((setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) != little) return false;
   bool format = false;
