@@ -97,7 +97,8 @@ TEST_F(FormWindowTest, TheWindowFollowsTheStateAtStartUpAndAtRunTimeBothWays) {
 }
 
 // The demonstration's form loaded on screens of several resolutions: where it is not 96, the
-// form's font is scaled to it, and the controls by the height of "0" measured over 13.
+// form's font is scaled to it, and the controls and the client area by the height of "0"
+// measured over 13.
 TEST(ScreenResolutionTest, TheDemoFormIsScaledByTheScreensResolution) {
   struct Case {
     int pixels_per_inch;
@@ -116,6 +117,9 @@ TEST(ScreenResolutionTest, TheDemoFormIsScaledByTheScreensResolution) {
     EXPECT_EQ(form->Vantrel1->Left(), scaled(8));
     EXPECT_EQ(form->Vantrel1->Width(), scaled(169));
     EXPECT_EQ(form->Vantrel3->Top(), scaled(136));
+    // The client area with them (293 x 216 as designed).
+    EXPECT_EQ(form->ClientWidth(), scaled(293));
+    EXPECT_EQ(form->ClientHeight(), scaled(216));
     if (c.pixels_per_inch <= 100) {
       EXPECT_EQ(measured, 13);
     } else {

@@ -590,6 +590,9 @@ TEST_F(FormLoad, ControlsAreScaledWhenTheTextHeightDiffersFromTheDesign) {
   EXPECT_EQ(form.Probe1->Top(), 11);  // 10.5 rounds away from zero
   EXPECT_EQ(form.Probe1->Width(), 20);
   EXPECT_EQ(form.Probe1->Height(), 15);
+  // The client area with them: 392 x 273 to 196 x 137, inside the same frame.
+  EXPECT_EQ(form.Width(), 196 + ui::TForm::kFrameWidth);
+  EXPECT_EQ(form.Height(), 137 + ui::TForm::kFrameHeight);
   EXPECT_EQ(form.TextHeight(), measured);
 
   TProbeForm same(nullptr);

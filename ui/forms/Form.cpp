@@ -132,6 +132,9 @@ void TForm::ApplyDesignMetrics(int font_height_before) {
   const int measured = MeasureTextHeight();
   if (measured != text_height_) {
     ScaleControls(measured, text_height_);
+    // The client area grows with the controls in it, as they would outgrow it otherwise.
+    SetBounds(Left(), Top(), MulDiv(ClientWidth(), measured, text_height_) + kFrameWidth,
+              MulDiv(ClientHeight(), measured, text_height_) + kFrameHeight);
     text_height_ = measured;
   }
 }

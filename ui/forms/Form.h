@@ -83,8 +83,9 @@ class TForm : public TWinControl {
   // The height of "0" in the form's font, as a canvas measures it.
   int MeasureTextHeight();
   // After loading: on a screen of another resolution the font height loaded is scaled to it;
-  // when "0" then measures other than TextHeight, the controls' positions and sizes are scaled
-  // by the ratio. `font_height_before` is the font height before loading began.
+  // when "0" then measures other than TextHeight, the controls' positions and sizes and the
+  // form's client size are scaled by the ratio. `font_height_before` is the font height before
+  // loading began.
   void ApplyDesignMetrics(int font_height_before);
   // Multiplies the positions and sizes of the child controls by m / d, rounded.
   void ScaleControls(int m, int d);

@@ -21,6 +21,8 @@ void TScreen::SetMetrics(int width, int height, int pixels_per_inch) {
   width_ = width > 0 ? width : 1024;
   height_ = height > 0 ? height : 768;
   pixels_per_inch_ = pixels_per_inch > 0 ? pixels_per_inch : 96;
+  // Fonts convert points at the screen's resolution.
+  TFont::SetPixelsPerInch(pixels_per_inch_);
   hint_font_.SetHeight(EightPoints(pixels_per_inch_));
   menu_font_.SetHeight(EightPoints(pixels_per_inch_));
 }

@@ -18,7 +18,8 @@ class TScreen {
   int Height() const { return height_; }
 
   // Set by the window system when it opens the display (values below 1 count as unknown:
-  // 96 pixels per inch, a screen of 1024 x 768). The hint and menu fonts follow the resolution.
+  // 96 pixels per inch, a screen of 1024 x 768). The hint and menu fonts follow the resolution,
+  // and every font converts points at it (TFont::SetPixelsPerInch).
   void SetMetrics(int width, int height, int pixels_per_inch);
 
   // While not crDefault, the pointer takes this shape over every form, whatever is under it

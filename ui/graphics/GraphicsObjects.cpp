@@ -13,6 +13,8 @@ std::uint64_t NextFaceRevision() {
   return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+std::atomic<int> font_pixels_per_inch{TFont::kPixelsPerInch};
+
 }  // namespace
 
 void TPen::Assign(const TPersistent* src) {
@@ -96,14 +98,21 @@ void TFont::SetHeight(int value) {
   face_revision_ = NextFaceRevision();
   Changed();
 }
+int TFont::PixelsPerInch() {
+  return font_pixels_per_inch.load(std::memory_order_relaxed);
+}
+void TFont::SetPixelsPerInch(int value) {
+  font_pixels_per_inch.store(value > 0 ? value : kPixelsPerInch, std::memory_order_relaxed);
+}
 int TFont::Size() const {
   // Points from pixels, rounded half away from zero as the integer MulDiv does.
+  const long long ppi = PixelsPerInch();
   long long n = -static_cast<long long>(height_) * 72;
-  long long q = (std::llabs(n) + kPixelsPerInch / 2) / kPixelsPerInch;
+  long long q = (std::llabs(n) + ppi / 2) / ppi;
   return static_cast<int>(n < 0 ? -q : q);
 }
 void TFont::SetSize(int points) {
-  long long n = -static_cast<long long>(points) * kPixelsPerInch;
+  long long n = -static_cast<long long>(points) * PixelsPerInch();
   long long q = (std::llabs(n) + 36) / 72;
   SetHeight(static_cast<int>(n < 0 ? -q : q));
 }

@@ -88,7 +88,12 @@ inline constexpr TFontCharset OEM_CHARSET = 255;
 // internal leading; Size is the same in points at PixelsPerInch.
 class TFont : public TGraphicsObject {
  public:
+  // The resolution fonts are converted at until the window system tells the screen's.
   static constexpr int kPixelsPerInch = 96;
+  // The screen's pixels per inch, for every font of the process: set by the window system when
+  // it opens a display (values below 1: kPixelsPerInch).
+  static int PixelsPerInch();
+  static void SetPixelsPerInch(int value);
 
   std::string_view ClassName() const override { return "TFont"; }
   void Assign(const TPersistent* src) override;
