@@ -97,7 +97,7 @@ TFormWindow::TFormWindow(TForm& form, std::span<const std::uint8_t> icon, bool w
   if (state_ != wsMinimized || window_manager_) SDL_ShowWindow(window_);
   FormChanged();  // without a window manager the state is ours to bring about
   form.Invalidate();
-  dirty_.Add(WindowRect());
+  lost_.Add(WindowRect());
   form.SetHost(this);
 }
 
@@ -168,7 +168,7 @@ void TFormWindow::WindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_EXPOSED:
       // The form's surface still holds every pixel: they are shown again, not repainted.
       exposed_ = true;
-      dirty_.Add(WindowRect());
+      lost_.Add(WindowRect());
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_MAXIMIZED:
@@ -209,7 +209,7 @@ void TFormWindow::Resized(int client_width, int client_height) {
     syncing_ = false;
   }
   // The window's pixels are made anew at the new size.
-  dirty_.Add(WindowRect());
+  lost_.Add(WindowRect());
 }
 
 void TFormWindow::Moved(int client_left, int client_top) {
@@ -266,7 +266,7 @@ void TFormWindow::FormChanged() {
     const int ch = Clamped(form_->ClientHeight(), 1, kMaxSize);
     if (w != cw || h != ch) {
       SDL_SetWindowSize(window_, cw, ch);
-      dirty_.Add(WindowRect());
+      lost_.Add(WindowRect());
     }
     SDL_GetWindowPosition(window_, &x, &y);
     const TPoint offset = FrameOffset();
@@ -294,7 +294,7 @@ void TFormWindow::SurfaceChanged(const TRect& area) {
 void TFormWindow::Present() {
   if (form_ == nullptr) return;
   dirty_.Add(form_->Update());
-  if (dirty_.Empty() || !exposed_) return;
+  if ((dirty_.Empty() && lost_.Empty()) || !exposed_) return;
   const std::uint32_t fill = ColorToPixel(form_->Color());
   if (image_ != nullptr && !image_->Ready()) {
     // The server still reads the last put: this present waits for it (PresentWaitsOn).
@@ -304,23 +304,36 @@ void TFormWindow::Present() {
     image_.reset();
   }
   waiting_ = false;
+  shown_.clear();
   if (image_ != nullptr) {
     const TRect window = WindowRect();
+    // The image holds what the window shows, unless it was made anew.
+    if (!image_holds_window_ || image_->Width() != window.Width() ||
+        image_->Height() != window.Height())
+      lost_.Add(window);
+    image_holds_window_ = false;
     if (!image_->Resize(window.Width(), window.Height())) {
       dirty_.Clear();  // shown again at the next change or expose
+      lost_.Clear();
       throw rtl::EOutOfMemory();
     }
-    ComposePixels(
-        form_->Surface(), dirty_.Areas(), fill,
-        TWindowPixels{image_->Pixels(), image_->Width(), image_->Height(), image_->Width()},
-        shown_);
-    image_->Put(shown_);
-    ++presents_;
-  } else if (ShowPixels(window_, form_->Surface(), dirty_.Areas(), fill)) {
-    ++presents_;
+    const TWindowPixels pixels{image_->Pixels(), image_->Width(), image_->Height(),
+                               image_->Width()};
+    // What the form changed goes out where its pixels did; what the window lost, whole.
+    UpdatePixels(form_->Surface(), dirty_.Areas(), fill, pixels, shown_);
+    ComposePixels(form_->Surface(), lost_.Areas(), fill, pixels, shown_);
+    image_holds_window_ = true;
+    if (!shown_.empty()) {
+      image_->Put(shown_);
+      ++presents_;
+    }
+  } else {
+    for (const TRect& r : lost_.Areas()) dirty_.Add(r);
+    // With no pixels to show on just now (the window being remade), the next expose shows them.
+    if (ShowPixels(window_, form_->Surface(), dirty_.Areas(), fill)) ++presents_;
   }
-  // With no pixels to show on just now (the window being remade), the next expose shows them.
   dirty_.Clear();
+  lost_.Clear();
 }
 
 int TFormWindow::PresentWaitsOn() const {

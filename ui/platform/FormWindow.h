@@ -49,7 +49,8 @@ class TFormWindow : public TComponent, public TFormHost {
   // Repaints what the form has marked (TWinControl::Update) and shows every area changed since
   // the last call, in one update of the window; nothing when nothing changed, and nothing on
   // X11 before the window was first exposed. Waits, keeping the areas, while the server still
-  // reads the last update.
+  // reads the last update. Through the shared image only the pixels that differ from what the
+  // window shows go out.
   void Present();
   // The descriptor to wait on while a present waits for the server; -1 otherwise.
   int PresentWaitsOn() const;
@@ -86,8 +87,10 @@ class TFormWindow : public TComponent, public TFormHost {
   bool restore_to_normal_ = false;      // un-minimised, the window is to lose its maximised state
   std::uint64_t restore_deadline_ = 0;  // SDL ticks
   bool syncing_ = false;                // the window is telling the form
-  TDirtyAreas dirty_;
+  TDirtyAreas dirty_;                   // changed by the form since the last present
+  TDirtyAreas lost_;  // to be shown again whatever they hold (exposed, the window remade)
   std::unique_ptr<TShmImage> image_;  // null: SDL's window surface
+  bool image_holds_window_ = false;   // the image holds every pixel the window shows
   std::vector<TRect> shown_;          // the areas of the last present, clipped
   bool exposed_ = true;               // X11: the server asked for the pixels once
   bool waiting_ = false;              // a present waits for the server

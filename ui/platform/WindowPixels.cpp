@@ -1,27 +1,68 @@
 #include "WindowPixels.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "ui/forms/DirtyAreas.h"
 
 namespace ui {
+namespace {
+
+// A window larger than the form's surface (while a resize is on its way) shows the form's
+// colour beyond it.
+void FillBeyond(const TRect& r, const TRect& from_form, std::uint32_t fill,
+                const TWindowPixels& to) {
+  if (from_form == r) return;
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x)
+      if (y < from_form.Top || y >= from_form.Bottom || x < from_form.Left || x >= from_form.Right)
+        to.pixels[y * to.stride + x] = fill;
+}
+
+}  // namespace
 
 void ComposePixels(const TSurface& from, std::span<const TRect> areas, std::uint32_t fill,
                    const TWindowPixels& to, std::vector<TRect>& shown) {
-  shown.clear();
   const TRect window{0, 0, to.width, to.height};
   const TRect source{0, 0, from.Width(), from.Height()};
   for (const TRect& area : areas) {
     const TRect r = Intersect(area, window);
     if (r.IsEmpty()) continue;
     const TRect from_form = Intersect(r, source);
-    // A window larger than the form's surface (while a resize is on its way) shows the form's
-    // colour beyond it.
-    if (from_form != r)
-      for (int y = r.Top; y < r.Bottom; ++y)
-        std::fill_n(to.pixels + y * to.stride + r.Left, r.Width(), fill);
+    FillBeyond(r, from_form, fill, to);
     CopyPixels(from, from_form, to.pixels, to.stride);
     shown.push_back(r);
+  }
+}
+
+void UpdatePixels(const TSurface& from, std::span<const TRect> areas, std::uint32_t fill,
+                  const TWindowPixels& to, std::vector<TRect>& shown) {
+  const TRect window{0, 0, to.width, to.height};
+  const TRect source{0, 0, from.Width(), from.Height()};
+  for (const TRect& area : areas) {
+    const TRect r = Intersect(area, window);
+    if (r.IsEmpty()) continue;
+    const TRect from_form = Intersect(r, source);
+    if (from_form != r) {
+      // Rare enough to be shown whole.
+      FillBeyond(r, from_form, fill, to);
+      CopyPixels(from, from_form, to.pixels, to.stride);
+      shown.push_back(r);
+      continue;
+    }
+    TRect changed;
+    const int width = r.Width();
+    for (int y = r.Top; y < r.Bottom; ++y) {
+      const std::uint32_t* a = from.Row(y) + r.Left;
+      std::uint32_t* b = to.pixels + y * to.stride + r.Left;
+      if (std::memcmp(a, b, static_cast<std::size_t>(width) * sizeof(std::uint32_t)) == 0) continue;
+      int first = 0, last = width;
+      while (a[first] == b[first]) ++first;
+      while (a[last - 1] == b[last - 1]) --last;
+      std::memcpy(b + first, a + first, static_cast<std::size_t>(last - first) * 4);
+      changed = Union(changed, TRect{r.Left + first, y, r.Left + last, y + 1});
+    }
+    if (!changed.IsEmpty()) shown.push_back(changed);
   }
 }
 

@@ -21,8 +21,13 @@ struct TWindowPixels {
 };
 
 // Writes `areas` (window coordinates) of `from` into `to`; where an area lies beyond `from`,
-// the window gets `fill`. `shown` becomes the areas clipped to the window, empty ones left out.
+// the window gets `fill`. Adds to `shown` the areas clipped to the window, empty ones left out.
 void ComposePixels(const TSurface& from, std::span<const TRect> areas, std::uint32_t fill,
                    const TWindowPixels& to, std::vector<TRect>& shown);
+// The same where `to` holds what the window shows: writes only the pixels that differ, and adds
+// to `shown`, for each area, the box around them (nothing where none do). Memory the server
+// reads is written as little as it can be: each line written is taken from the server's cache.
+void UpdatePixels(const TSurface& from, std::span<const TRect> areas, std::uint32_t fill,
+                  const TWindowPixels& to, std::vector<TRect>& shown);
 
 }  // namespace ui
