@@ -19,6 +19,29 @@ void FillBeyond(const TRect& r, const TRect& from_form, std::uint32_t fill,
         to.pixels[y * to.stride + x] = fill;
 }
 
+// The first pixel in which two rows that differ differ, and one past the last: looked for eight
+// pixels at a time, which the compiler turns into vector compares.
+int FirstDifference(const std::uint32_t* a, const std::uint32_t* b, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint32_t d = 0;
+    for (int k = 0; k < 8; ++k) d |= a[i + k] ^ b[i + k];
+    if (d != 0) break;
+  }
+  while (a[i] == b[i]) ++i;
+  return i;
+}
+int EndOfDifference(const std::uint32_t* a, const std::uint32_t* b, int n) {
+  int i = n;
+  for (; i >= 8; i -= 8) {
+    std::uint32_t d = 0;
+    for (int k = 1; k <= 8; ++k) d |= a[i - k] ^ b[i - k];
+    if (d != 0) break;
+  }
+  while (a[i - 1] == b[i - 1]) --i;
+  return i;
+}
+
 }  // namespace
 
 void ComposePixels(const TSurface& from, std::span<const TRect> areas, std::uint32_t fill,
@@ -56,9 +79,8 @@ void UpdatePixels(const TSurface& from, std::span<const TRect> areas, std::uint3
       const std::uint32_t* a = from.Row(y) + r.Left;
       std::uint32_t* b = to.pixels + y * to.stride + r.Left;
       if (std::memcmp(a, b, static_cast<std::size_t>(width) * sizeof(std::uint32_t)) == 0) continue;
-      int first = 0, last = width;
-      while (a[first] == b[first]) ++first;
-      while (a[last - 1] == b[last - 1]) --last;
+      const int first = FirstDifference(a, b, width);
+      const int last = EndOfDifference(a, b, width);
       std::memcpy(b + first, a + first, static_cast<std::size_t>(last - first) * 4);
       changed = Union(changed, TRect{r.Left + first, y, r.Left + last, y + 1});
     }
