@@ -3,9 +3,8 @@
 // a given time, and again; then prints for each the CPU it took (user and system, from /proc)
 // and its server's, the ticks per second, how late each tick reached the screen (median, p99,
 // and the share within 1 ms of the beat, placed at the earliest tick), the time from start to
-// the first frame, the
-// resident memory, and the ratios of the two. The presents are observed by a preload library
-// (present_log), so the programs run unchanged.
+// the first frame, the resident memory, and the ratios of the two. The presents are observed by
+// a preload library (present_log), so the programs run unchanged.
 //   program_bench [--seconds N] [--rounds N] [--program-core C] [--x-core C]
 //                 DEMO FLOOR FRAMES PRESENT_LOG_LIBRARY
 #include <dirent.h>
