@@ -309,6 +309,21 @@ int main(int argc, char** argv) {
   std::printf("\ndemo / floor: CPU %.2f, X CPU %.2f, both %.2f, first frame %.2f, RSS %.2f\n",
               d.cpu / f.cpu, d.x_cpu / f.x_cpu, (d.cpu + d.x_cpu) / (f.cpu + f.x_cpu),
               d.first_frame / f.first_frame, d.rss / f.rss);
+  if (rounds > 2) {
+    // The machine's other load moves single rounds by tens of per cent: the ratios of each
+    // round with the one after it, their median and range.
+    auto spread = [&](const char* name, auto value) {
+      std::vector<double> q;
+      for (int r = 0; r < rounds; ++r) q.push_back(value(demos[r]) / value(floors[r]));
+      std::sort(q.begin(), q.end());
+      std::printf("%s %.2f (%.2f to %.2f)", name, q[q.size() / 2], q.front(), q.back());
+    };
+    std::printf("per round, median (range): ");
+    spread("CPU", [](const Result& r) { return r.cpu; });
+    spread(", both", [](const Result& r) { return r.cpu + r.x_cpu; });
+    spread(", first frame", [](const Result& r) { return r.first_frame; });
+    std::printf("\n");
+  }
   std::printf("(late: ms after the beat, placed at the earliest tick; extra: presents beyond one a beat)\n");
   return 0;
 }
