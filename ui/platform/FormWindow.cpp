@@ -300,40 +300,45 @@ void TFormWindow::Present() {
     // The server still reads the last put: this present waits for it (PresentWaitsOn).
     waiting_ = !image_->Failed();
     if (waiting_) return;
+  }
+  waiting_ = false;
+  if (image_ != nullptr && !PutImage(fill)) {
     // The connection is gone, or the window: SDL's window surface from here on.
     image_.reset();
   }
-  waiting_ = false;
-  shown_.clear();
-  if (image_ != nullptr) {
-    const TRect window = WindowRect();
-    // The image holds what the window shows, unless it was made anew.
-    if (!image_holds_window_ || image_->Width() != window.Width() ||
-        image_->Height() != window.Height())
-      lost_.Add(window);
-    image_holds_window_ = false;
-    if (!image_->Resize(window.Width(), window.Height())) {
-      dirty_.Clear();  // shown again at the next change or expose
-      lost_.Clear();
-      throw rtl::EOutOfMemory();
-    }
-    const TWindowPixels pixels{image_->Pixels(), image_->Width(), image_->Height(),
-                               image_->Width()};
-    // What the form changed goes out where its pixels did; what the window lost, whole.
-    UpdatePixels(form_->Surface(), dirty_.Areas(), fill, pixels, shown_);
-    ComposePixels(form_->Surface(), lost_.Areas(), fill, pixels, shown_);
-    image_holds_window_ = true;
-    if (!shown_.empty()) {
-      image_->Put(shown_);
-      ++presents_;
-    }
-  } else {
+  if (image_ == nullptr) {
     for (const TRect& r : lost_.Areas()) dirty_.Add(r);
     // With no pixels to show on just now (the window being remade), the next expose shows them.
     if (ShowPixels(window_, form_->Surface(), dirty_.Areas(), fill)) ++presents_;
   }
   dirty_.Clear();
   lost_.Clear();
+}
+
+bool TFormWindow::PutImage(std::uint32_t fill) {
+  const TRect window = WindowRect();
+  // The image holds what the window shows, unless it was made anew.
+  if (!image_holds_window_ || image_->Width() != window.Width() ||
+      image_->Height() != window.Height())
+    lost_.Add(window);
+  image_holds_window_ = false;
+  if (!image_->Resize(window.Width(), window.Height())) {
+    if (image_->Failed()) return false;
+    dirty_.Clear();  // shown again at the next change or expose
+    lost_.Clear();
+    throw rtl::EOutOfMemory();
+  }
+  const TWindowPixels pixels{image_->Pixels(), image_->Width(), image_->Height(), image_->Width()};
+  // What the form changed goes out where its pixels did; what the window lost, whole.
+  shown_.clear();
+  UpdatePixels(form_->Surface(), dirty_.Areas(), fill, pixels, shown_);
+  ComposePixels(form_->Surface(), lost_.Areas(), fill, pixels, shown_);
+  image_holds_window_ = true;
+  if (!shown_.empty()) {
+    image_->Put(shown_);
+    ++presents_;
+  }
+  return true;
 }
 
 int TFormWindow::PresentWaitsOn() const {

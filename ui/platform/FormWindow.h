@@ -72,6 +72,9 @@ class TFormWindow : public TComponent, public TFormHost {
   void Resized(int client_width, int client_height);
   void Moved(int client_left, int client_top);
   TRect WindowRect() const;
+  // Shows the changed and lost areas through the shared image; false when the image failed.
+  // Raises rtl::EOutOfMemory when its memory cannot be had.
+  bool PutImage(std::uint32_t fill);
 
   TForm* form_;
   TMessageLoop& loop_;

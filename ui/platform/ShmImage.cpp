@@ -107,7 +107,9 @@ bool TShmImage::Attach(std::size_t bytes) {
   const xcb_void_cookie_t cookie = xcb_shm_attach_fd_checked(connection_, segment, fd, 0);
   if (const TReply<xcb_generic_error_t> error{xcb_request_check(connection_, cookie)};
       error || xcb_connection_has_error(connection_)) {
+    // The server would not share it, or the connection is gone: not a matter of our memory.
     munmap(memory, bytes);
+    failed_ = true;
     return false;
   }
   pixels_ = static_cast<std::uint32_t*>(memory);

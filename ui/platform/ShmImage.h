@@ -32,8 +32,8 @@ class TShmImage {
   // shown through the image.
   bool Failed() const { return failed_; }
   // Makes the image `width` x `height` (the window's size), keeping its memory where it is
-  // large enough; its pixels are then undefined. Only while Ready. False when the memory
-  // cannot be had.
+  // large enough; its pixels are kept when the size is the same, else undefined. Only while
+  // Ready. False when the memory cannot be had, or the server refused it (then Failed).
   bool Resize(int width, int height);
   // The pixels: Height() rows of Width() pixels, one after the other.
   std::uint32_t* Pixels() const { return pixels_; }
