@@ -91,17 +91,23 @@ class Program {
   std::string out_path_, err_path_;
 };
 
-TEST(DemoProgramTest, ShowsItsWindowUntilTheWindowIsClosedThenEndsWithZero) {
-  ASSERT_TRUE(StartPrivateX());
-  ::Display* user = XOpenDisplay(PrivateDisplay().c_str());
-  ASSERT_NE(user, nullptr);
-  Program program({});
+// The program's window once it is on the screen; none when it does not come in time.
+XWindow WaitForWindow(::Display* user) {
   XWindow window;
   for (const auto give_up = Clock::now() + kPatience; Clock::now() < give_up;) {
     window = FindWindow(user, "Vantrel & TileImage Example");
     if (window.window != 0 && window.Viewable()) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  return window;
+}
+
+TEST(DemoProgramTest, ShowsItsWindowUntilTheWindowIsClosedThenEndsWithZero) {
+  ASSERT_TRUE(StartPrivateX());
+  ::Display* user = XOpenDisplay(PrivateDisplay().c_str());
+  ASSERT_NE(user, nullptr);
+  Program program({});
+  const XWindow window = WaitForWindow(user);
   ASSERT_NE(window.window, 0u) << "no window appeared; the program said: " << program.Err();
   EXPECT_EQ(window.Attributes().width, 293);
   EXPECT_EQ(window.Attributes().height, 216);
@@ -125,13 +131,7 @@ TEST(DemoProgramTest, SigintOrSigtermEndsItWithZeroAtOnce) {
   for (const int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(strsignal(signal));
     Program program({});
-    XWindow window;
-    for (const auto give_up = Clock::now() + kPatience; Clock::now() < give_up;) {
-      window = FindWindow(user, "Vantrel & TileImage Example");
-      if (window.window != 0 && window.Viewable()) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_NE(window.window, 0u) << program.Err();
+    ASSERT_NE(WaitForWindow(user).window, 0u) << program.Err();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // ticking
     program.Signal(signal);
     const auto sent = Clock::now();

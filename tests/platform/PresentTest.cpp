@@ -36,6 +36,18 @@ class TBlock : public ui::TGraphicControl {
   }
 };
 
+// A plain form with one block, the application's main form.
+ui::TForm* FormWithBlock(TBlock*& block) {
+  ui::TApplication::SetFormLoader({});
+  ui::TForm* form = nullptr;
+  ui::Application().CreateForm(form);
+  form->SetBounds(100, 80, 208, 127);
+  block = new TBlock(form);
+  block->SetParent(form);
+  block->SetBounds(10, 10, 50, 20);
+  return form;
+}
+
 XWindow WindowOf(const ui::TDisplay& display) {
   SDL_Window* window = SDL_GetWindowFromID(display.MainWindowId());
   SDL_SysWMinfo info;
@@ -66,13 +78,8 @@ TEST(PresentTest, StartUpShowsOnceEachChangeOnceAndAnExposeShowsWithoutRepaintin
     OnDisplay(name, [&] {
       ui::TDisplay display;
       ui::SetMessageBoxHook([](const ui::TMessageBox&) { return ui::mrOk; });
-      ui::TApplication::SetFormLoader({});
-      ui::TForm* form = nullptr;
-      ui::Application().CreateForm(form);
-      form->SetBounds(100, 80, 208, 127);
-      auto* block = new TBlock(form);
-      block->SetParent(form);
-      block->SetBounds(10, 10, 50, 20);
+      TBlock* block = nullptr;
+      ui::TForm* form = FormWithBlock(block);
       block->SetColor(ui::clYellow);
 
       struct Seen {
@@ -139,13 +146,8 @@ TEST(PresentTest, WhileTheServerHasNotReadTheLastUpdateTheLoopGoesOnAndTheNextWa
   Watchdog(60);  // a loop that waited for the frozen server would never let it go
   OnDisplay(server.Display(), [&] {
     ui::TDisplay display;
-    ui::TApplication::SetFormLoader({});
-    ui::TForm* form = nullptr;
-    ui::Application().CreateForm(form);
-    form->SetBounds(100, 80, 208, 127);
-    auto* block = new TBlock(form);
-    block->SetParent(form);
-    block->SetBounds(10, 10, 50, 20);
+    TBlock* block = nullptr;
+    ui::TForm* form = FormWithBlock(block);
     int ticks = 0;
     auto* change = new ui::TTimer(form);
     change->SetInterval(10);

@@ -36,7 +36,8 @@ TEST(WindowPixelsTest, OnlyWhatDiffersIsWrittenAndShown) {
     std::vector<std::uint32_t> window(20 * 10, 0xFFFFFF);
     for (const ui::TPoint& p : c.changed) form.Row(p.Y)[p.X] = 0xFF0000;
     std::vector<ui::TRect> shown;
-    ui::UpdatePixels(form, c.areas, kFill, ui::TWindowPixels{window.data(), 20, 10, 20}, shown);
+    ui::WritePixels(form, c.areas, kFill, ui::TWindowPixels{window.data(), 20, 10, 20},
+                    ui::TWrite::WhatDiffers, shown);
     EXPECT_EQ(shown, c.shown);
     // The window holds the form's pixels wherever an area lies.
     for (int y = 0; y < 10; ++y)
@@ -56,15 +57,12 @@ TEST(WindowPixelsTest, BeyondTheFormsSurfaceTheWindowGetsTheFill) {
   ui::TSurface form(10, 6, 0xAAAAAA);
   std::vector<std::uint32_t> window(16 * 8, 0);
   const ui::TWindowPixels to{window.data(), 16, 8, 16};
-  for (const bool update : {false, true}) {
-    SCOPED_TRACE(update ? "UpdatePixels" : "ComposePixels");
+  for (const ui::TWrite how : {ui::TWrite::Whole, ui::TWrite::WhatDiffers}) {
+    SCOPED_TRACE(how == ui::TWrite::Whole ? "whole" : "what differs");
     std::fill(window.begin(), window.end(), 0);
     std::vector<ui::TRect> shown;
     const std::vector<ui::TRect> areas{{8, 4, 16, 8}};
-    if (update)
-      ui::UpdatePixels(form, areas, kFill, to, shown);
-    else
-      ui::ComposePixels(form, areas, kFill, to, shown);
+    ui::WritePixels(form, areas, kFill, to, how, shown);
     EXPECT_EQ(shown, areas);
     EXPECT_EQ(window[5 * 16 + 9], 0xAAAAAAu);
     EXPECT_EQ(window[5 * 16 + 12], kFill);

@@ -331,8 +331,8 @@ bool TFormWindow::PutImage(std::uint32_t fill) {
   const TWindowPixels pixels{image_->Pixels(), image_->Width(), image_->Height(), image_->Width()};
   // What the form changed goes out where its pixels did; what the window lost, whole.
   shown_.clear();
-  UpdatePixels(form_->Surface(), dirty_.Areas(), fill, pixels, shown_);
-  ComposePixels(form_->Surface(), lost_.Areas(), fill, pixels, shown_);
+  WritePixels(form_->Surface(), dirty_.Areas(), fill, pixels, TWrite::WhatDiffers, shown_);
+  WritePixels(form_->Surface(), lost_.Areas(), fill, pixels, TWrite::Whole, shown_);
   image_holds_window_ = true;
   if (!shown_.empty()) {
     image_->Put(shown_);

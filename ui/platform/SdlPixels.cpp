@@ -44,10 +44,10 @@ bool ShowPixels(SDL_Window* window, const TSurface& from, const std::vector<TRec
   std::vector<TRect> shown;
   // Our pixels are 0x00RRGGBB: the window's usual format takes them row by row as they are.
   if (target->format->format == SDL_PIXELFORMAT_RGB888) {
-    ComposePixels(from, areas, fill,
-                  TWindowPixels{static_cast<std::uint32_t*>(target->pixels), target->w, target->h,
-                                target->pitch / 4},
-                  shown);
+    WritePixels(from, areas, fill,
+                TWindowPixels{static_cast<std::uint32_t*>(target->pixels), target->w, target->h,
+                              target->pitch / 4},
+                TWrite::Whole, shown);
   } else {
     for (const TRect& area : areas) {
       const TRect r = Intersect(area, TRect{0, 0, target->w, target->h});

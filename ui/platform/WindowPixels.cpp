@@ -44,30 +44,15 @@ int EndOfDifference(const std::uint32_t* a, const std::uint32_t* b, int n) {
 
 }  // namespace
 
-void ComposePixels(const TSurface& from, std::span<const TRect> areas, std::uint32_t fill,
-                   const TWindowPixels& to, std::vector<TRect>& shown) {
+void WritePixels(const TSurface& from, std::span<const TRect> areas, std::uint32_t fill,
+                 const TWindowPixels& to, TWrite how, std::vector<TRect>& shown) {
   const TRect window{0, 0, to.width, to.height};
   const TRect source{0, 0, from.Width(), from.Height()};
   for (const TRect& area : areas) {
     const TRect r = Intersect(area, window);
     if (r.IsEmpty()) continue;
     const TRect from_form = Intersect(r, source);
-    FillBeyond(r, from_form, fill, to);
-    CopyPixels(from, from_form, to.pixels, to.stride);
-    shown.push_back(r);
-  }
-}
-
-void UpdatePixels(const TSurface& from, std::span<const TRect> areas, std::uint32_t fill,
-                  const TWindowPixels& to, std::vector<TRect>& shown) {
-  const TRect window{0, 0, to.width, to.height};
-  const TRect source{0, 0, from.Width(), from.Height()};
-  for (const TRect& area : areas) {
-    const TRect r = Intersect(area, window);
-    if (r.IsEmpty()) continue;
-    const TRect from_form = Intersect(r, source);
-    if (from_form != r) {
-      // Rare enough to be shown whole.
+    if (how == TWrite::Whole || from_form != r) {
       FillBeyond(r, from_form, fill, to);
       CopyPixels(from, from_form, to.pixels, to.stride);
       shown.push_back(r);

@@ -20,14 +20,15 @@ struct TWindowPixels {
   std::ptrdiff_t stride;
 };
 
+// How the areas are written: whole, or where `to` holds what the window shows, only the pixels
+// that differ (memory the server reads is then written as little as it can be).
+enum class TWrite { Whole, WhatDiffers };
+
 // Writes `areas` (window coordinates) of `from` into `to`; where an area lies beyond `from`,
-// the window gets `fill`. Adds to `shown` the areas clipped to the window, empty ones left out.
-void ComposePixels(const TSurface& from, std::span<const TRect> areas, std::uint32_t fill,
-                   const TWindowPixels& to, std::vector<TRect>& shown);
-// The same where `to` holds what the window shows: writes only the pixels that differ, and adds
-// to `shown`, for each area, the box around them (nothing where none do). Memory the server
-// reads is written as little as it can be: each line written is taken from the server's cache.
-void UpdatePixels(const TSurface& from, std::span<const TRect> areas, std::uint32_t fill,
-                  const TWindowPixels& to, std::vector<TRect>& shown);
+// the window gets `fill` and the area is written whole. Adds to `shown` what is to be shown:
+// written whole, each area clipped to the window; else, for each area, the box around the
+// pixels that differed (nothing where none did).
+void WritePixels(const TSurface& from, std::span<const TRect> areas, std::uint32_t fill,
+                 const TWindowPixels& to, TWrite how, std::vector<TRect>& shown);
 
 }  // namespace ui
