@@ -134,12 +134,7 @@ Server StartX(int core) {
   }
   close(fds[0]);
   if (number.find('\n') == std::string::npos) Fail("Xvfb did not start (is the package xvfb installed?)");
-  // Copied character by character: string assignment here draws a false -Wrestrict from GCC 12
-  // at -O3.
-  const std::size_t digits = number.find('\n');
-  s.display.assign(digits + 1, ':');
-  std::copy(number.begin(), number.begin() + static_cast<std::ptrdiff_t>(digits),
-            s.display.begin() + 1);
+  s.display = ":" + number.substr(0, number.find('\n'));
   return s;
 }
 
