@@ -12,13 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "BenchScene.h"
+#include "MedianReporter.h"
 #include "ui/controls/GraphicControl.h"
 #include "ui/graphics/Canvas.h"
 #include "ui/graphics/Png.h"
@@ -191,28 +190,12 @@ void RegisterScenes() {
 }
 
 // Prints as usual, then the two ratios per scene.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench::TMedianReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // With repetitions the median stands for the benchmark (and is all there is with
-    // --benchmark_report_aggregates_only); otherwise its one run.
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (!median && run.run_type != Run::RT_Iteration) continue;
-      const std::string name = BaseName(run.run_name.str());
-      if (median || !medians_.count(name)) times_[name] = run.GetAdjustedRealTime();
-      if (median) medians_.insert(name);
-    }
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
     for (const Scene& scene : bench::Scenes()) {
-      auto get = [&](const char* name) {
-        auto it = times_.find(std::string(name) + "/" + scene.name);
-        return it == times_.end() ? 0.0 : it->second;
-      };
+      auto get = [&](const char* name) { return Time(std::string(name) + "/" + scene.name); };
       const double canvas = get("BM_Canvas"), cairo = get("BM_Cairo"), floor = get("BM_Floor");
       if (canvas <= 0 || floor <= 0) continue;
       std::printf("%-9s canvas/floor %.2f", scene.name.c_str(), canvas / floor);
@@ -221,15 +204,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
   }
 
- private:
+ protected:
   // "BM_Canvas/169x65/repeats:5" and the like, without the repetitions.
-  static std::string BaseName(std::string name) {
+  std::string Key(const Run& run) const override {
+    std::string name = run.run_name.str();
     if (const auto at = name.find("/repeats:"); at != std::string::npos) name.erase(at);
     return name;
   }
-
-  std::map<std::string, double> times_;
-  std::set<std::string> medians_;
 };
 
 }  // namespace

@@ -9,12 +9,11 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "MedianReporter.h"
 #include "monitor/sources/ProcSources.h"
 
 namespace {
@@ -93,34 +92,24 @@ BENCHMARK(BM_Raw)->Apply(Cases);
 BENCHMARK(BM_Sample)->Apply(Cases);
 
 // Prints as usual, then sample/raw for each root and source: of the medians with repetitions.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench::TMedianReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (!median && run.run_type != Run::RT_Iteration) continue;
-      const std::string key = run.run_name.function_name + " " + run.report_label;
-      if (median || !medians_.count(key)) times_[key] = run.GetAdjustedRealTime();
-      if (median) medians_.insert(key);
-    }
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
     for (int root : {0, 1})
       for (int which = kAll; which >= 0; --which) {
         const std::string label = RootName(root) + "/" + Which(which);
-        const double raw = times_["BM_Raw " + label], sample = times_["BM_Sample " + label];
+        const double raw = Time("BM_Raw " + label), sample = Time("BM_Sample " + label);
         if (raw > 0 && sample > 0)
           std::printf("%-16s sample/raw %.2f%s\n", label.c_str(), sample / raw,
                       which == kAll ? "  (target <= 2)" : "");
       }
   }
 
- private:
-  std::map<std::string, double> times_;
-  std::set<std::string> medians_;
+ protected:
+  std::string Key(const Run& run) const override {
+    return run.run_name.function_name + " " + run.report_label;
+  }
 };
 
 }  // namespace
