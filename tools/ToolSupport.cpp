@@ -14,6 +14,7 @@
 #include <new>
 
 #include "rtl/Exceptions.h"
+#include "rtl/FileDescriptor.h"
 
 namespace tools {
 namespace {
@@ -22,26 +23,7 @@ namespace {
   throw rtl::EInOutError(std::string(action) + " '" + path + "': " + std::strerror(error));
 }
 
-// The file descriptor closed on every way out.
-class TFd {
- public:
-  explicit TFd(int fd) : fd_(fd) {}
-  ~TFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  int Get() const { return fd_; }
-  // Closes now, so that an error of the close itself is seen; false with errno set.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
+using TFd = rtl::TFileDescriptor;
 
 void WriteAll(int fd, std::span<const std::uint8_t> bytes, const std::string& path) {
   std::size_t done = 0;

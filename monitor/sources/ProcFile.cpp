@@ -7,24 +7,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "rtl/FileDescriptor.h"
+
 namespace mon {
 
 namespace {
 
-// Closes the descriptor on every way out of Read.
-class TFd {
- public:
-  explicit TFd(int fd) : fd_(fd) {}
-  ~TFd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
+using TFd = rtl::TFileDescriptor;
 
 // Most kernel files fit at once; the buffer doubles from here when one does not.
 constexpr std::size_t kFirstSize = 8192;

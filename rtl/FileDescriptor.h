@@ -1,0 +1,30 @@
+// A file descriptor owned by one object and closed on every way out.
+#pragma once
+
+#include <unistd.h>
+
+namespace rtl {
+
+class TFileDescriptor {
+ public:
+  explicit TFileDescriptor(int fd) : fd_(fd) {}
+  ~TFileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TFileDescriptor(const TFileDescriptor&) = delete;
+  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+
+  // The descriptor, -1 for none.
+  int Get() const { return fd_; }
+  // Closes now, so that an error of the close itself is seen; false with errno set.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace rtl
