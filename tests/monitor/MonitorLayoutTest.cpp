@@ -124,4 +124,23 @@ TEST(MonitorHint, NamesTheSourceAndTheValueUnderThePointer) {
   EXPECT_EQ(system.Windows().back().kind, ui::owHint);
 }
 
+TEST(MonitorSampling, SourcesOfOneIntervalAreShownInOnePresent) {
+  constexpr std::uint64_t kMs = ui::THeadlessSystem::kMillisecond;
+  ui::THeadlessSystem system;
+  mon::TMonitorForm* form = CreateStrip();
+  mon::TSamplerOptions options;
+  options.proc_root = std::string(MONITOR_FIXTURES) + "/linux-7.3";
+  options.clock = [&system] { return system.Now() / kMs; };
+  auto* sampler = new mon::TSampler(*form, std::move(options));
+  sampler->Start();
+  ASSERT_EQ(sampler->Sources().size(), 5u);
+  system.At(10'500 * kMs, [&] { ui::Application().Terminate(); });
+  ui::Application().Run();
+  // After the first frame, one present a second: all five sources in the same round.
+  std::vector<std::uint64_t> seconds;
+  for (const auto& present : system.Presents())
+    if (present.time >= 500 * kMs) seconds.push_back(present.time / (1000 * kMs));
+  EXPECT_EQ(seconds, (std::vector<std::uint64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
 }  // namespace
