@@ -56,6 +56,47 @@ TEST(Component, SiblingHearsOfRemovalThroughTheOwner) {
   EXPECT_EQ(owner.ComponentCount(), 1);
 }
 
+// Frees a sibling it owns no reference to the moment it hears of any removal, as a handler
+// that tidies up after a deleted control may.
+class Tidier : public TComponent {
+ public:
+  using TComponent::TComponent;
+  TComponent* victim = nullptr;
+  int removals_heard = 0;
+
+ protected:
+  void Notification(TComponent* c, TOperation op) override {
+    TComponent::Notification(c, op);
+    if (op == ui::opRemove) ++removals_heard;
+    if (op == ui::opRemove && victim != nullptr && c != victim) {
+      TComponent* v = victim;
+      victim = nullptr;
+      delete v;
+    }
+  }
+};
+
+// The owner tells its components one by one; one of them freeing another on the way must not
+// leave the owner telling a freed one (the address checks of the sanitizer build catch it), nor
+// telling one twice.
+TEST(Component, SiblingFreedWhileTheOwnerTellsIsNotToldAfterwards) {
+  for (int order = 0; order < 2; ++order) {
+    TComponent owner(nullptr);
+    auto* early = new Watcher(&owner);
+    auto* tidier = new Tidier(&owner);
+    auto* late = new Watcher(&owner);
+    auto* target = new TComponent(&owner);
+    tidier->victim = order == 0 ? static_cast<TComponent*>(early) : late;
+    Watcher* kept = order == 0 ? late : early;
+    kept->borrowed = target;
+    delete target;
+    EXPECT_EQ(kept->borrowed, nullptr) << order;
+    EXPECT_EQ(owner.ComponentCount(), 2) << order;
+    // The target's removal and the victim's, each once.
+    EXPECT_EQ(tidier->removals_heard, 2) << order;
+  }
+}
+
 TEST(Component, FreeNotificationReachesComponentsOfOtherOwners) {
   TComponent a(nullptr), b(nullptr);
   auto* watcher = new Watcher(&a);

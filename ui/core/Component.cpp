@@ -119,10 +119,18 @@ void TComponent::RemoveComponent(TComponent* component) {
 
 void TComponent::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component != nullptr) RemoveFreeNotification(component);
-  // A copy: a sibling may free things while it is told.
-  std::vector<TComponent*> owned = components_;
-  for (TComponent* c : owned)
-    if (c != component) c->Notification(component, operation);
+  // Newest first, over the live list: a sibling told may free others of the list, which a copy
+  // of it would still hold (and a copy would allocate while a component is destroyed). After
+  // each call the walk goes on below the one just told, wherever the list has moved it.
+  for (std::size_t i = components_.size(); i-- > 0;) {
+    TComponent* c = components_[i];
+    if (c == component) continue;
+    c->Notification(component, operation);
+    if (i < components_.size() && components_[i] == c) continue;
+    const auto at = std::find(components_.begin(), components_.end(), c);
+    i = at != components_.end() ? static_cast<std::size_t>(at - components_.begin())
+                                : std::min(i, components_.size());
+  }
 }
 
 void TComponent::Destroying() {
