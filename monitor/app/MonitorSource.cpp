@@ -11,6 +11,13 @@ namespace mon {
 
 TMonitorSource::TMonitorSource(ui::TComponent* owner) : TComponent(owner) {}
 
+TMonitorSource::~TMonitorSource() {
+  // The graph may outlive its binding; its handler must not call into a freed one.
+  if (graph_ == nullptr) return;
+  graph_->OnMouseMove = std::move(graph_moved_);
+  graph_->RemoveFreeNotification(this);
+}
+
 void TMonitorSource::SetGraph(ctl::TVantrel* value) {
   if (value == graph_) return;
   if (graph_ != nullptr) {

@@ -28,6 +28,8 @@ class TMonitorSource : public ui::TComponent {
   static constexpr std::uint32_t kMaxInterval = 86'400'000;  // a day
 
   explicit TMonitorSource(ui::TComponent* owner);
+  // Gives the graph back the OnMouseMove it had.
+  ~TMonitorSource() override;
   std::string_view ClassName() const override { return "TMonitorSource"; }
 
   // Published properties.

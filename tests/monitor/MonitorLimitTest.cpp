@@ -122,4 +122,21 @@ TEST_F(AutoMax, AMissingChannelHidesTheGraphUntilItComes) {
   EXPECT_TRUE(graph.Visible());
 }
 
+// A binding freed while its graph lives on gives the graph back its own OnMouseMove.
+TEST(MonitorBinding, AGraphOutlivesItsBinding) {
+  ui::TForm form{nullptr};
+  auto* graph = new ctl::TVantrel(&form);
+  graph->SetParent(&form);
+  int moves = 0;
+  graph->OnMouseMove = [&moves](ui::TObject*, ui::TShiftState, int, int) { ++moves; };
+  auto* binding = new mon::TMonitorSource(&form);
+  binding->SetGraph(graph);
+  graph->OnMouseMove(graph, {}, 1, 1);
+  EXPECT_EQ(moves, 1);
+  delete binding;
+  ASSERT_TRUE(graph->OnMouseMove);
+  graph->OnMouseMove(graph, {}, 1, 1);
+  EXPECT_EQ(moves, 2);
+}
+
 }  // namespace
