@@ -20,13 +20,29 @@ namespace {
 
 constexpr int kStartMilliseconds = 15000;
 
+// Asks a server to end and waits for it; one that has not ended after a few seconds (an Xvfb
+// has been seen to miss its SIGTERM and sleep on) is killed, so that no test waits for ever.
+// The exit status, as waitpid gives it.
+int EndServer(pid_t pid) {
+  kill(pid, SIGCONT);
+  kill(pid, SIGTERM);
+  int status = 0;
+  for (int i = 0; i < 500; ++i) {
+    const pid_t ended = waitpid(pid, &status, WNOHANG);
+    if (ended == pid || (ended < 0 && errno != EINTR)) return status;
+    usleep(10000);
+  }
+  kill(pid, SIGKILL);
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
 struct Server {
   pid_t pid = -1;
   std::string display;
   ~Server() {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    if (pid > 0) EndServer(pid);
   }
 };
 
@@ -92,9 +108,7 @@ extern "C" void WatchdogFired(int) {
   }
   close(number_pipe[0]);
   if (number.find('\n') == std::string::npos) {
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const int status = EndServer(pid);
     const std::string output = ReadAll(log_path);
     unlink(log_path);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
@@ -145,9 +159,7 @@ void TXServer::Freeze(bool frozen) {
 
 void TXServer::Stop() {
   if (pid_ <= 0) return;
-  kill(pid_, SIGCONT);
-  kill(pid_, SIGTERM);
-  waitpid(pid_, nullptr, 0);
+  EndServer(pid_);
   pid_ = -1;
 }
 
