@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "MainFormRegistration.h"
 #include "ctl/Vantrel.h"
 #include "rtl/Integers.h"
 #include "rtl/Numbers.h"
 #include "rtl/Random.h"
-#include "MainFormRegistration.h"
 #include "ui/forms/Timer.h"
 #include "ui/streaming/FormReader.h"
 #include "ui/streaming/FormResources.h"

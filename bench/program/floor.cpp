@@ -10,8 +10,8 @@
 #include <poll.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
       const std::uint64_t now = Now();
       if (due > now) {
         const std::uint64_t wait = due - now;
-        timespec ts{static_cast<time_t>(wait / 1'000'000'000), static_cast<long>(wait % 1'000'000'000)};
+        timespec ts{static_cast<time_t>(wait / 1'000'000'000),
+                    static_cast<long>(wait % 1'000'000'000)};
         pollfd p{fd, POLLIN, 0};
         ppoll(&p, 1, &ts, nullptr);
         SDL_PumpEvents();

@@ -41,7 +41,8 @@ std::uint64_t Now() {
 }
 
 void Sleep(double seconds) {
-  timespec ts{static_cast<time_t>(seconds), static_cast<long>((seconds - std::floor(seconds)) * 1e9)};
+  timespec ts{static_cast<time_t>(seconds),
+              static_cast<long>((seconds - std::floor(seconds)) * 1e9)};
   while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
   }
 }
@@ -133,20 +134,27 @@ Server StartX(int core) {
     number.append(buf, static_cast<std::size_t>(n));
   }
   close(fds[0]);
-  if (number.find('\n') == std::string::npos) Fail("Xvfb did not start (is the package xvfb installed?)");
+  if (number.find('\n') == std::string::npos)
+    Fail("Xvfb did not start (is the package xvfb installed?)");
   s.display = ":" + number.substr(0, number.find('\n'));
   return s;
 }
 
+// Ends a program or server: SIGTERM, then SIGKILL if it is still there five seconds later (an
+// Xvfb has been seen to miss its SIGTERM), so that a run never waits for ever.
 void Stop(pid_t pid) {
   kill(pid, SIGTERM);
   int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 500 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++i) usleep(10000);
+  if (ended != 0) return;
+  kill(pid, SIGKILL);
   waitpid(pid, &status, 0);
 }
 
 struct Result {
-  double cpu = 0, x_cpu = 0, ticks_per_second = 0, late_median = 0, late_p99 = 0,
-         within_1ms = 0, first_frame = 0, rss = 0;
+  double cpu = 0, x_cpu = 0, ticks_per_second = 0, late_median = 0, late_p99 = 0, within_1ms = 0,
+         first_frame = 0, rss = 0;
   long presents = 0, extra_presents = 0;
 };
 
@@ -227,9 +235,10 @@ Result RunOne(const std::vector<std::string>& argv, const std::string& shim, dou
   if (!late.empty()) {
     r.late_median = late[late.size() / 2];
     r.late_p99 = late[std::min(late.size() - 1, late.size() * 99 / 100)];
-    r.within_1ms = 100.0 * std::count_if(late.begin(), late.end(),
-                                         [](double l) { return std::fabs(l) <= 1.0; }) /
-                   late.size();
+    r.within_1ms =
+        100.0 *
+        std::count_if(late.begin(), late.end(), [](double l) { return std::fabs(l) <= 1.0; }) /
+        late.size();
   }
   r.ticks_per_second = r.presents / wall;
   return r;
@@ -286,8 +295,9 @@ int main(int argc, char** argv) {
     }
   }
   if (rest.size() != 4 || seconds <= 0 || rounds < 1)
-    Fail("usage: program_bench [--seconds N] [--rounds N] [--program-core C] [--x-core C] DEMO "
-         "FLOOR FRAMES PRESENT_LOG_LIBRARY");
+    Fail(
+        "usage: program_bench [--seconds N] [--rounds N] [--program-core C] [--x-core C] DEMO "
+        "FLOOR FRAMES PRESENT_LOG_LIBRARY");
   const std::vector<std::string> demo{rest[0]};
   std::vector<std::string> floor{rest[1], rest[2]};
   if (!beat.empty()) floor.push_back(beat);
@@ -324,6 +334,8 @@ int main(int argc, char** argv) {
     spread(", first frame", [](const Result& r) { return r.first_frame; });
     std::printf("\n");
   }
-  std::printf("(late: ms after the beat, placed at the earliest tick; extra: presents beyond one a beat)\n");
+  std::printf(
+      "(late: ms after the beat, placed at the earliest tick; extra: presents beyond one a "
+      "beat)\n");
   return 0;
 }

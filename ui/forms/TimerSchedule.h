@@ -51,7 +51,7 @@ class TTimerSchedule : public TComponent {
 
   std::uint64_t Interval(const TTimer& timer) const;
 
-  TComponent* root_;  // null once freed
+  TComponent* root_;                       // null once freed
   std::optional<std::uint64_t> revision_;  // of the last look
   std::uint64_t units_per_millisecond_;
   std::vector<TEntry> entries_;  // in the tree's order

@@ -26,10 +26,13 @@ enum class TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear,
 using enum TPenStyle;
 
 // Raster operations of a pen, applied between the pen colour P and the pixel S.
+// The values in rows, in the order of their numbers.
+// clang-format off
 enum class TPenMode {
   pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
   pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor
 };
+// clang-format on
 using enum TPenMode;
 
 class TPen : public TGraphicsObject {
@@ -54,9 +57,12 @@ class TPen : public TGraphicsObject {
   TPenMode mode_ = pmCopy;
 };
 
+// The values in rows, in the order of their numbers.
+// clang-format off
 enum class TBrushStyle {
   bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross
 };
+// clang-format on
 using enum TBrushStyle;
 
 class TBrush : public TGraphicsObject {
