@@ -56,11 +56,11 @@ void THintWindow::Paint(TSurface& surface) const {
 }
 
 void THintWindow::Show(TWindowSystem& system, TPoint at) {
-  TOwnWindowSpec spec;
-  spec.kind = owHint;
-  spec.bounds = TRect{at.X, at.Y, at.X + width_, at.Y + height_};
-  spec.caption = text_;
-  window_ = system.OpenWindow(spec, *this);
+  TOwnWindowRequest request;
+  request.kind = owHint;
+  request.bounds = TRect{at.X, at.Y, at.X + width_, at.Y + height_};
+  request.caption = text_;
+  window_ = system.OpenWindow(request, *this);
   TSurface& surface = window_->Surface();
   Paint(surface);
   window_->Present(TRect{0, 0, surface.Width(), surface.Height()});

@@ -123,13 +123,13 @@ TMessageBoxWindow::TMessageBoxWindow(const TMessageBox& box) {
 
 int TMessageBoxWindow::Show(TWindowSystem& system, const TMessageBox& box) {
   TMessageBoxWindow content(box);
-  TOwnWindowSpec spec;
-  spec.kind = owBox;
-  spec.caption = MessageBoxCaption(box);
+  TOwnWindowRequest request;
+  request.kind = owBox;
+  request.caption = MessageBoxCaption(box);
   const int left = (Screen().Width() - content.width_) / 2;
   const int top = (Screen().Height() - content.height_) / 2;
-  spec.bounds = TRect{left, top, left + content.width_, top + content.height_};
-  std::unique_ptr<TOwnWindow> window = system.OpenWindow(spec, content);
+  request.bounds = TRect{left, top, left + content.width_, top + content.height_};
+  std::unique_ptr<TOwnWindow> window = system.OpenWindow(request, content);
   content.window_ = window.get();
   content.Repaint();
   const bool closed = system.RunUntil([&content] { return content.done_; });

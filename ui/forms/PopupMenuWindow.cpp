@@ -25,11 +25,11 @@ class TPopupMenuWindow::TLevelWindow : public TOwnWindowClient {
  public:
   TLevelWindow(TPopupMenuWindow& owner, const TMenuTracker::TLevel& level, const std::string& name)
       : owner_(owner), parent_(level.parent), bounds_(level.bounds) {
-    TOwnWindowSpec spec;
-    spec.kind = owMenu;
-    spec.bounds = bounds_;
-    spec.caption = name;
-    window_ = owner_.system_.OpenWindow(spec, *this);
+    TOwnWindowRequest request;
+    request.kind = owMenu;
+    request.bounds = bounds_;
+    request.caption = name;
+    window_ = owner_.system_.OpenWindow(request, *this);
   }
 
   bool Shows(const TMenuTracker::TLevel& level) const {

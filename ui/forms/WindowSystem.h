@@ -36,7 +36,8 @@ class TFormHost {
 enum class TOwnWindowKind { owHint, owMenu, owBox };
 using enum TOwnWindowKind;
 
-struct TOwnWindowSpec {
+// What a window of our own drawing is asked to be: its kind, place and title.
+struct TOwnWindowRequest {
   TOwnWindowKind kind = owHint;
   TRect bounds;         // the client area on the screen
   std::string caption;  // owBox: the title of its frame
@@ -74,8 +75,8 @@ class TWindowSystem {
   // Handles messages (and, while RunMessageLoop runs, timers) until `done` returns true, for a
   // modal window; returns false when the loop ended first (main window closed, terminated).
   virtual bool RunUntil(const std::function<bool()>& done) = 0;
-  // Opens a window of our own drawing at `spec.bounds`, shown at once, reporting to `client`.
-  virtual std::unique_ptr<TOwnWindow> OpenWindow(const TOwnWindowSpec& spec,
+  // Opens a window of our own drawing at `request.bounds`, shown at once, reporting to `client`.
+  virtual std::unique_ptr<TOwnWindow> OpenWindow(const TOwnWindowRequest& request,
                                                  TOwnWindowClient& client) = 0;
   // Calls `ready` on the loop's thread whenever `fd` can be read or was closed, until Unwatch;
   // `ready` is to read what is there, or it is called again at once.

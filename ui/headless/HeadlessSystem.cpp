@@ -192,11 +192,11 @@ bool THeadlessSystem::RunUntil(const std::function<bool()>& done) {
   return loop_.RunUntil(done);
 }
 
-std::unique_ptr<TOwnWindow> THeadlessSystem::OpenWindow(const TOwnWindowSpec& spec,
+std::unique_ptr<TOwnWindow> THeadlessSystem::OpenWindow(const TOwnWindowRequest& request,
                                                         TOwnWindowClient& client) {
   windows_.push_back(
-      TOpened{spec.kind, spec.caption, spec.bounds, now_, std::nullopt, TSurface(), 0});
-  return std::make_unique<TOwn>(*this, windows_.size() - 1, client, spec.bounds);
+      TOpened{request.kind, request.caption, request.bounds, now_, std::nullopt, TSurface(), 0});
+  return std::make_unique<TOwn>(*this, windows_.size() - 1, client, request.bounds);
 }
 
 void THeadlessSystem::Watch(int fd, std::function<void()> ready) {

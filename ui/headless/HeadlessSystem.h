@@ -96,7 +96,7 @@ class THeadlessSystem : public TWindowSystem, private TLoopBackend {
 
   void RunMessageLoop(TApplication& application, TForm& main_form) override;
   bool RunUntil(const std::function<bool()>& done) override;
-  std::unique_ptr<TOwnWindow> OpenWindow(const TOwnWindowSpec& spec,
+  std::unique_ptr<TOwnWindow> OpenWindow(const TOwnWindowRequest& request,
                                          TOwnWindowClient& client) override;
   void Watch(int fd, std::function<void()> ready) override;
   void Unwatch(int fd) override;

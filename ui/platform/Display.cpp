@@ -168,9 +168,9 @@ class TDisplay::TSystem : public TWindowSystem, private TLoopBackend {
 
   bool RunUntil(const std::function<bool()>& done) override { return loop_.RunUntil(done); }
 
-  std::unique_ptr<TOwnWindow> OpenWindow(const TOwnWindowSpec& spec,
+  std::unique_ptr<TOwnWindow> OpenWindow(const TOwnWindowRequest& request,
                                          TOwnWindowClient& client) override {
-    auto window = std::make_unique<TOpenWindow>(*this, spec, client,
+    auto window = std::make_unique<TOpenWindow>(*this, request, client,
                                                 window_ != nullptr ? window_->Window() : nullptr);
     if (connection_.fd < 0) connection_ = ConnectionOf(window->Window());
     return window;
@@ -183,9 +183,9 @@ class TDisplay::TSystem : public TWindowSystem, private TLoopBackend {
   // An own window that the system knows while it is open, for its events.
   class TOpenWindow : public TSdlOwnWindow {
    public:
-    TOpenWindow(TSystem& system, const TOwnWindowSpec& spec, TOwnWindowClient& client,
+    TOpenWindow(TSystem& system, const TOwnWindowRequest& request, TOwnWindowClient& client,
                 SDL_Window* parent)
-        : TSdlOwnWindow(spec, client, parent), system_(system) {
+        : TSdlOwnWindow(request, client, parent), system_(system) {
       system_.own_.push_back(this);
     }
     ~TOpenWindow() override {

@@ -11,13 +11,13 @@
 
 namespace ui {
 
-TSdlOwnWindow::TSdlOwnWindow(const TOwnWindowSpec& spec, TOwnWindowClient& client,
+TSdlOwnWindow::TSdlOwnWindow(const TOwnWindowRequest& request, TOwnWindowClient& client,
                              SDL_Window* parent)
-    : kind_(spec.kind), client_(client) {
-  const int width = static_cast<int>(std::clamp<std::int64_t>(spec.bounds.Width(), 1, 16384));
-  const int height = static_cast<int>(std::clamp<std::int64_t>(spec.bounds.Height(), 1, 16384));
+    : kind_(request.kind), client_(client) {
+  const int width = static_cast<int>(std::clamp<std::int64_t>(request.bounds.Width(), 1, 16384));
+  const int height = static_cast<int>(std::clamp<std::int64_t>(request.bounds.Height(), 1, 16384));
   Uint32 flags = SDL_WINDOW_HIDDEN;
-  switch (spec.kind) {
+  switch (request.kind) {
     case owHint:
       flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_TOOLTIP | SDL_WINDOW_ALWAYS_ON_TOP |
                SDL_WINDOW_SKIP_TASKBAR;
@@ -29,15 +29,15 @@ TSdlOwnWindow::TSdlOwnWindow(const TOwnWindowSpec& spec, TOwnWindowClient& clien
     case owBox:
       break;
   }
-  window_ = SDL_CreateWindow(spec.caption.c_str(), spec.bounds.Left, spec.bounds.Top, width, height,
-                             flags);
+  window_ = SDL_CreateWindow(request.caption.c_str(), request.bounds.Left, request.bounds.Top,
+                             width, height, flags);
   if (window_ == nullptr)
     throw rtl::EOutOfResources(std::string("Cannot create a window: ") + SDL_GetError());
   id_ = SDL_GetWindowID(window_);
   surface_ = TSurface(width, height, ColorToPixel(clBtnFace));
-  if (spec.kind == owBox && parent != nullptr) SDL_SetWindowModalFor(window_, parent);
+  if (request.kind == owBox && parent != nullptr) SDL_SetWindowModalFor(window_, parent);
   SDL_ShowWindow(window_);
-  if (spec.kind == owBox) {
+  if (request.kind == owBox) {
     SDL_RaiseWindow(window_);
     SDL_SetWindowInputFocus(window_);
   }

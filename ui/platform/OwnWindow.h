@@ -14,7 +14,7 @@ class TSdlOwnWindow : public TOwnWindow {
  public:
   // Opens the window, shown; a box is modal for `parent` (may be null) and takes the keyboard.
   // Raises rtl::EOutOfResources when it cannot be made.
-  TSdlOwnWindow(const TOwnWindowSpec& spec, TOwnWindowClient& client, SDL_Window* parent);
+  TSdlOwnWindow(const TOwnWindowRequest& request, TOwnWindowClient& client, SDL_Window* parent);
   ~TSdlOwnWindow() override;
 
   TSurface& Surface() override { return surface_; }
