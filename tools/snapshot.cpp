@@ -1,7 +1,7 @@
 // Renders the demonstration's form after a number of timer ticks into a PNG file, as the window
 // shows it (client area only):
 //   snapshot out.png [ticks] [scale]
-// The program runs on the headless window system: the form is loaded from the description the
+// The program runs on the headless window system: the form is loaded from the form description the
 // program carries and shown, its timer ticks `ticks` times (default 100) on the virtual clock,
 // and what the window then shows is written; `scale` (default 1) enlarges each pixel for a
 // closer look. The file is written whole or not at all; a long run shows its progress on a

@@ -132,7 +132,7 @@ void RegisterInteractiveClasses() {
   ui::RegisterStandardClasses();
   ctl::RegisterControls();
   using F = TInteractiveForm;
-  // The fields that the description's objects bind to by name, and the handlers it names.
+  // The fields that the form description's objects bind to by name, and the handlers it names.
   ui::TClassBuilder<F>("TInteractiveForm", "TForm")
       .Field<ctl::TTileImage>("TileImage1", &F::TileImage1)
       .Field<ctl::TVantrel>("Vantrel1", &F::Vantrel1)

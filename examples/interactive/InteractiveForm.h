@@ -49,7 +49,7 @@ class TInteractiveForm : public ui::TForm {
   ui::TMenuItem* BevelLowered = nullptr;
   ui::TMenuItem* BevelRaised = nullptr;
 
-  // The handlers the description names (OnCreate = FormCreate, ...). Each has the parameters
+  // The handlers the form description names (OnCreate = FormCreate, ...). Each has the parameters
   // of the event it serves: the form refuses to load when one does not fit.
   void FormCreate(ui::TObject* sender);
   void Timer1Timer(ui::TObject* sender);

@@ -21,7 +21,7 @@ namespace {
   throw rtl::EReadError("Error reading " + path + ": " + what + FindLine(tree, path).Describe());
 }
 
-// Frees what the description made, so that a form refused is as it was.
+// Frees what the form description made, so that a form refused is as it was.
 void FreeLoaded(TMonitorForm& form) {
   while (form.ComponentCount() > 0) delete form.Components(form.ComponentCount() - 1);
 }

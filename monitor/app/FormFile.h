@@ -15,7 +15,7 @@ class TMonitorForm;
 // binding names a graph, no graph is bound twice, and "input" is named only when `have_input`.
 // Raises rtl::EReadError "Error reading <object>.<property>: <what> at line <n>" (or
 // rtl::EClassNotFound naming the line) for the first problem; the form keeps no component
-// of the description then.
+// of the form description then.
 void LoadFormText(TMonitorForm& form, std::string_view text, bool have_input);
 
 // The line of the object or property at `path` ("MonitorForm.Cpu.Bevel"), as far as the tree

@@ -1,6 +1,6 @@
 // TMonitorForm: the monitor's window. Its form description holds the strip (tile images
 // aligned to the top), the graphs on it and the bindings (TMonitorSource) that feed them.
-// FormResize, a published method for the description's OnResize, lays the graphs out again
+// FormResize, a published method for the form description's OnResize, lays the graphs out again
 // as the window's width changes; a description without it keeps the places it gives.
 #pragma once
 

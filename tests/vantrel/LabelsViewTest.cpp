@@ -1,4 +1,4 @@
-// The labels view, pixel for pixel, in the 6 × 13 font: the description fitted to the width,
+// The labels view, pixel for pixel, in the 6 × 13 font: the DescString line fitted to the width,
 // the value line and the unit line at their rows, each line on its own switch.
 #include <gtest/gtest.h>
 
