@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FormWindow.h"
+#include "NativeWindow.h"
 #include "OwnWindow.h"
 #include "SdlInput.h"
 #include "X11.h"
@@ -53,28 +54,6 @@ std::string DesktopDrivers() {
   if (IsSet("DISPLAY")) drivers = "x11";
   if (IsSet("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
   return drivers;
-}
-
-// The descriptor of the display connection under `window`, when the driver has one we know.
-struct TConnection {
-  int fd = -1;
-  ::Display* x11 = nullptr;
-  wl_display* wayland = nullptr;
-};
-
-TConnection ConnectionOf(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  TConnection c;
-  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info)) return c;
-  if (info.subsystem == SDL_SYSWM_X11) {
-    c.x11 = info.info.x11.display;
-    c.fd = ConnectionNumber(c.x11);
-  } else if (info.subsystem == SDL_SYSWM_WAYLAND) {
-    c.wayland = info.info.wl.display;
-    c.fd = wl_display_get_fd(c.wayland);
-  }
-  return c;
 }
 
 }  // namespace
@@ -117,7 +96,7 @@ class TDisplay::TSystem : public TWindowSystem, private TLoopBackend {
       x11::InstallErrorHandlers();
       // A window destroyed by another client is known by its DestroyNotify.
       SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-      const auto screen = x11::ReadScreenOf(nullptr);
+      const auto screen = x11::ReadScreenOf();
       if (screen) {
         Screen().SetMetrics(screen->width, screen->height, screen->pixels_per_inch);
         window_manager_ = screen->window_manager;
@@ -155,14 +134,14 @@ class TDisplay::TSystem : public TWindowSystem, private TLoopBackend {
       TSystem& system;
       ~Done() {
         system.window_ = nullptr;
-        system.connection_ = TConnection{};
+        system.connection_ = TNativeWindow{};
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         x11::ForgetGone();
       }
     } done{*this};
     TFormWindow window(main_form, application.Icon(), window_manager_, loop_);
     window_ = &window;
-    connection_ = ConnectionOf(window.Window());
+    connection_ = NativeWindowOf(window.Window());
     loop_.Run(application);
   }
 
@@ -172,7 +151,7 @@ class TDisplay::TSystem : public TWindowSystem, private TLoopBackend {
                                          TOwnWindowClient& client) override {
     auto window = std::make_unique<TOpenWindow>(*this, request, client,
                                                 window_ != nullptr ? window_->Window() : nullptr);
-    if (connection_.fd < 0) connection_ = ConnectionOf(window->Window());
+    if (connection_.fd < 0) connection_ = NativeWindowOf(window->Window());
     return window;
   }
 
@@ -190,7 +169,7 @@ class TDisplay::TSystem : public TWindowSystem, private TLoopBackend {
     }
     ~TOpenWindow() override {
       std::erase(system_.own_, this);
-      if (system_.own_.empty() && system_.window_ == nullptr) system_.connection_ = TConnection{};
+      if (system_.own_.empty() && system_.window_ == nullptr) system_.connection_ = TNativeWindow{};
     }
 
    private:
@@ -353,7 +332,7 @@ class TDisplay::TSystem : public TWindowSystem, private TLoopBackend {
   TMessageBoxHook previous_hook_;
   TFormWindow* window_ = nullptr;
   std::vector<TOpenWindow*> own_;
-  TConnection connection_;
+  TNativeWindow connection_;  // the display connection, from a window on it
   std::vector<pollfd> polled_;
   std::uint64_t last_pump_ = 0;  // on the Now clock
   bool window_manager_ = false;

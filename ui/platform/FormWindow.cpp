@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "NativeWindow.h"
 #include "SdlInput.h"
 #include "SdlPixels.h"
 #include "ShmImage.h"
@@ -49,14 +50,6 @@ void SetIcon(SDL_Window* window, std::span<const std::uint8_t> ico) {
   SDL_FreeSurface(surface);
 }
 
-// The X connection and window under `window`; none on other video drivers.
-SDL_SysWMinfo X11Info(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) info.info.x11 = {};
-  return info;
-}
-
 }  // namespace
 
 TFormWindow::TFormWindow(TForm& form, std::span<const std::uint8_t> icon, bool window_manager,
@@ -76,13 +69,13 @@ TFormWindow::TFormWindow(TForm& form, std::span<const std::uint8_t> icon, bool w
   if (window_ == nullptr)
     throw rtl::EOutOfResources(std::string("Cannot create a window: ") + SDL_GetError());
   id_ = SDL_GetWindowID(window_);
-  const SDL_SysWMinfo x11 = X11Info(window_);
-  xwindow_ = x11.info.x11.window;
+  const TNativeWindow native = NativeWindowOf(window_);
+  xwindow_ = native.x11_window;
   if (xwindow_ != 0) {
     // On X11 the pixels go through an image shared with the server where it can have one, and
     // nothing is shown before the server first asks for the window's pixels (its first expose,
     // once the window is on the screen): what was shown before that would be shown again.
-    image_ = TShmImage::Open(XDisplayString(x11.info.x11.display), xwindow_);
+    image_ = TShmImage::Open(XDisplayString(native.x11), xwindow_);
     exposed_ = false;
   }
   // A window that cannot show our pixels would be a window that silently is not there.

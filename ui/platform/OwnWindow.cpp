@@ -48,7 +48,7 @@ TSdlOwnWindow::~TSdlOwnWindow() {
 }
 
 void TSdlOwnWindow::Present(const TRect& area) {
-  ShowPixels(window_, surface_, {area}, ColorToPixel(clBtnFace));
+  ShowPixels(window_, surface_, std::span(&area, 1), ColorToPixel(clBtnFace));
 }
 
 void TSdlOwnWindow::Exposed() {

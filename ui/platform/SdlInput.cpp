@@ -85,35 +85,35 @@ std::optional<std::uint16_t> VirtualKey(SDL_Keycode key) {
   }
 }
 
-// The class library's cursors (crDefault 0 down to crSizeAll -22) and SDL's nearest.
+// The class library's cursors and SDL's nearest.
 SDL_SystemCursor SystemCursor(TCursor cursor) {
   switch (cursor) {
-    case -3:  // crCross
+    case crCross:
       return SDL_SYSTEM_CURSOR_CROSSHAIR;
-    case -4:  // crIBeam
+    case crIBeam:
       return SDL_SYSTEM_CURSOR_IBEAM;
-    case -5:   // crSize
-    case -22:  // crSizeAll
+    case crSize:
+    case crSizeAll:
       return SDL_SYSTEM_CURSOR_SIZEALL;
-    case -6:  // crSizeNESW
+    case crSizeNESW:
       return SDL_SYSTEM_CURSOR_SIZENESW;
-    case -7:   // crSizeNS
-    case -15:  // crVSplit
+    case crSizeNS:
+    case crVSplit:
       return SDL_SYSTEM_CURSOR_SIZENS;
-    case -8:  // crSizeNWSE
+    case crSizeNWSE:
       return SDL_SYSTEM_CURSOR_SIZENWSE;
-    case -9:   // crSizeWE
-    case -14:  // crHSplit
+    case crSizeWE:
+    case crHSplit:
       return SDL_SYSTEM_CURSOR_SIZEWE;
-    case -11:  // crHourGlass
-    case -17:  // crSQLWait
+    case crHourGlass:
+    case crSQLWait:
       return SDL_SYSTEM_CURSOR_WAIT;
-    case -13:  // crNoDrop
-    case -18:  // crNo
+    case crNoDrop:
+    case crNo:
       return SDL_SYSTEM_CURSOR_NO;
-    case -19:  // crAppStart
+    case crAppStart:
       return SDL_SYSTEM_CURSOR_WAITARROW;
-    case -21:  // crHandPoint
+    case crHandPoint:
       return SDL_SYSTEM_CURSOR_HAND;
     default:
       return SDL_SYSTEM_CURSOR_ARROW;
@@ -206,8 +206,7 @@ unsigned InputWindow(const SDL_Event& event) {
 }
 
 void ShowCursorShape(TCursor cursor) {
-  constexpr TCursor kNone = -1;
-  if (cursor == kNone) {
+  if (cursor == crNone) {
     SDL_ShowCursor(SDL_DISABLE);
     return;
   }

@@ -37,7 +37,7 @@ void Blit(const TSurface& from, const std::vector<TRect>& shown, std::uint32_t f
 
 }  // namespace
 
-bool ShowPixels(SDL_Window* window, const TSurface& from, const std::vector<TRect>& areas,
+bool ShowPixels(SDL_Window* window, const TSurface& from, std::span<const TRect> areas,
                 std::uint32_t fill) {
   SDL_Surface* target = SDL_GetWindowSurface(window);
   if (target == nullptr) return false;

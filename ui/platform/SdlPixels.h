@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "ui/graphics/Surface.h"
 #include "ui/graphics/Types.h"
@@ -14,7 +14,7 @@ namespace ui {
 // Copies `areas` (window coordinates) of `from` into the window's pixels and shows them in
 // one update; where an area lies beyond `from`, the window shows `fill` (0x00RRGGBB). Returns
 // false when the window has no pixels to show right now.
-bool ShowPixels(SDL_Window* window, const TSurface& from, const std::vector<TRect>& areas,
+bool ShowPixels(SDL_Window* window, const TSurface& from, std::span<const TRect> areas,
                 std::uint32_t fill);
 
 }  // namespace ui

@@ -94,16 +94,6 @@ int ConnectionLost(XDisplay* display) {
   std::_Exit(1);
 }
 
-}  // namespace
-
-std::optional<TScreenInfo> ReadScreenOf(const char* display_name) {
-  XDisplay* display = XOpenDisplay(display_name);
-  if (display == nullptr) return std::nullopt;
-  TScreenInfo info = ReadScreen(display);
-  XCloseDisplay(display);
-  return info;
-}
-
 TScreenInfo ReadScreen(XDisplay* display) {
   TScreenInfo info;
   const int screen = DefaultScreen(display);
@@ -120,23 +110,14 @@ TScreenInfo ReadScreen(XDisplay* display) {
   return info;
 }
 
-std::optional<TFrame> FrameExtents(XDisplay* display, XWindowId window) {
-  const Atom property = XInternAtom(display, "_NET_FRAME_EXTENTS", True);
-  if (property == None) return std::nullopt;
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::optional<TFrame> frame;
-  if (XGetWindowProperty(display, window, property, 0, 4, False, XA_CARDINAL, &type, &format,
-                         &count, &after, &data) == Success &&
-      data != nullptr && format == 32 && count == 4) {
-    const auto* v = reinterpret_cast<const unsigned long*>(data);
-    frame = TFrame{static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
-                   static_cast<int>(v[3])};
-  }
-  if (data != nullptr) XFree(data);
-  return frame;
+}  // namespace
+
+std::optional<TScreenInfo> ReadScreenOf() {
+  XDisplay* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return std::nullopt;
+  TScreenInfo info = ReadScreen(display);
+  XCloseDisplay(display);
+  return info;
 }
 
 void FlushRequests(XDisplay* display) {

@@ -1,6 +1,6 @@
 // What the window system asks of X11 directly, where SDL does not tell: the screen's resolution,
-// whether a window manager runs and where it put a window's frame, the errors and the end of the
-// display connection. Internal to the platform layer.
+// whether a window manager runs, the errors and the end of the display connection. Internal to the
+// platform layer.
 #pragma once
 
 #include <cstdint>
@@ -23,17 +23,8 @@ struct TScreenInfo {
   // A window manager that follows the desktop conventions (EWMH) runs.
   bool window_manager = false;
 };
-// Opens a connection of its own to `display_name` (null: $DISPLAY) for a look; nothing when
-// it cannot be opened.
-std::optional<TScreenInfo> ReadScreenOf(const char* display_name);
-// The same, on an open connection.
-TScreenInfo ReadScreen(XDisplay* display);
-
-// The frame a window manager put around `window` (_NET_FRAME_EXTENTS), once it has said.
-struct TFrame {
-  int left = 0, right = 0, top = 0, bottom = 0;
-};
-std::optional<TFrame> FrameExtents(XDisplay* display, XWindowId window);
+// Opens a connection of its own to $DISPLAY for a look; nothing when it cannot be opened.
+std::optional<TScreenInfo> ReadScreenOf();
 
 // Sends the requests Xlib holds for the server, when it holds any. XFlush would also read the
 // connection, every time.
