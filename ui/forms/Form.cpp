@@ -35,9 +35,8 @@ void RunEvent(TForm& form, const TNotifyEvent& event) {
 
 TForm::TForm(TComponent* owner)
     : TWinControl(owner), router_(std::make_shared<TPointerRouter>(*this)) {
-  // A new form writes in the system's 8-point font at the screen's resolution.
-  constexpr int kPoints = 8, kPointsPerInch = 72;
-  Font().SetHeight(-MulDiv(kPoints, Screen().PixelsPerInch(), kPointsPerInch));
+  // A new form writes in the system's 8-point font, at the screen's resolution as fonts are.
+  Font().SetSize(TScreen::kSystemFontPoints);
 }
 TForm::~TForm() = default;
 

@@ -8,6 +8,7 @@
 #include "ui/forms/Screen.h"
 #include "ui/graphics/Canvas.h"
 #include "ui/graphics/Color.h"
+#include "ui/menus/ShortCut.h"
 
 namespace ui {
 namespace {
@@ -35,20 +36,6 @@ const TButtonInfo& Info(TMsgDlgBtn kind) {
   for (const TButtonInfo& info : kButtonInfo)
     if (info.kind == kind) return info;
   return kButtonInfo[2];
-}
-
-std::string Shown(const char* caption) {
-  std::string s;
-  for (const char* p = caption; *p != '\0'; ++p)
-    if (*p != '&') s += *p;
-  return s;
-}
-
-char Accelerator(const char* caption) {
-  const char* amp = std::strchr(caption, '&');
-  return amp != nullptr && amp[1] != '\0'
-             ? static_cast<char>(std::toupper(static_cast<unsigned char>(amp[1])))
-             : '\0';
 }
 
 // Breaks `text` at its line feeds, and each line between words where it is wider than
@@ -168,7 +155,7 @@ void TMessageBoxWindow::Paint(TSurface& surface) const {
     canvas.FillRect(TRect{face.Left + 1, face.Top + 1, face.Right - 1, face.Bottom - 1});
     canvas.Brush().SetColor(clBtnFace);
     canvas.FillRect(TRect{face.Left + 1, face.Top + 1, face.Right - 2, face.Bottom - 2});
-    const std::string caption = Shown(Info(buttons_[i].kind).caption);
+    const std::string caption = StripHotkey(Info(buttons_[i].kind).caption);
     canvas.Brush().SetStyle(bsClear);
     const int shift = down ? 1 : 0;
     canvas.TextOut(r.Left + (r.Width() - canvas.TextWidth(caption)) / 2 + shift,
@@ -221,8 +208,7 @@ void TMessageBoxWindow::OwnWindowKey(const TKeyMessage& message) {
       break;
   }
   for (int i = 0; i < count; ++i)
-    if (const char a = Accelerator(Info(buttons_[i].kind).caption);
-        a != '\0' && message.key == static_cast<unsigned char>(a)) {
+    if (IsHotkey(GetHotkey(Info(buttons_[i].kind).caption), message.key)) {
       Press(i);
       return;
     }

@@ -9,6 +9,9 @@ namespace ui {
 
 class TScreen {
  public:
+  // The size in points of the system's font: new forms', hints' and menus'.
+  static constexpr int kSystemFontPoints = 8;
+
   TScreen();
 
   // Pixels per inch: the display's own resolution where it has one, else 96.
