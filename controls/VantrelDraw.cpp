@@ -12,6 +12,17 @@
 #include "ui/graphics/Bitmap.h"
 
 namespace ctl {
+namespace {
+
+// Draws `text`, `text_width` pixels wide, centred on a control `width` pixels wide.
+void Centred(ui::TCanvas& canvas, int width, int y, std::string_view text, int text_width) {
+  canvas.TextOut(rtl::WrapSub(width / 2, text_width / 2), y, text);
+}
+void Centred(ui::TCanvas& canvas, int width, int y, std::string_view text) {
+  Centred(canvas, width, y, text, canvas.TextWidth(text));
+}
+
+}  // namespace
 
 void TVantrel::DrawGraph() {
   if (last_height_ != Height() || last_width_ != Width()) CalcLayout();
@@ -45,8 +56,7 @@ void TVantrel::DrawGraph() {
     if (caption) {
       own.Font().SetColor(color_text_);
       own.Brush().SetStyle(ui::bsClear);
-      const int w = own.TextWidth(*caption);
-      own.TextOut(rtl::WrapSub(Width() / 2, w / 2), Bevelled() ? 1 : 0, *caption);
+      Centred(own, Width(), Bevelled() ? 1 : 0, *caption);
     }
   }
   ++drawings_;
@@ -147,14 +157,6 @@ std::string Shortened(ui::TCanvas& canvas, const std::string& text, int avail) {
   }
   while (s.size() >= 2 && s[s.size() - 2] == ' ') s.erase(s.size() - 2, 1);
   return s;
-}
-
-// Draws `text`, `text_width` pixels wide, centred on a control `width` pixels wide.
-void Centred(ui::TCanvas& canvas, int width, int y, std::string_view text, int text_width) {
-  canvas.TextOut(rtl::WrapSub(width / 2, text_width / 2), y, text);
-}
-void Centred(ui::TCanvas& canvas, int width, int y, std::string_view text) {
-  Centred(canvas, width, y, text, canvas.TextWidth(text));
 }
 
 }  // namespace

@@ -66,9 +66,8 @@ class TDragOperation : public TComponent {
   // Begun and waiting for the pointer to move far enough.
   bool Waiting() const { return source_ != nullptr && !active_; }
   bool Active() const { return active_; }
-  // The target under the pointer and whether it accepts; while active.
+  // The target under the pointer; while active.
   TControl* Target() const { return target_; }
-  bool Accepted() const { return accepted_; }
   // The pointer's shape while active.
   TCursor Cursor() const;
 

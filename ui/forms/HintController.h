@@ -51,8 +51,6 @@ class THintController : public TComponent {
   void Cancel();
   // The pointer left the window: the hint goes, and the next one waits the whole pause.
   void PointerLeft();
-  // Whether a hint window is open, and what it shows.
-  bool Showing() const { return window_ != nullptr; }
 
  protected:
   void Notification(TComponent* component, TOperation operation) override;

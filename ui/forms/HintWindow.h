@@ -24,7 +24,6 @@ class THintWindow : public TOwnWindowClient {
 
   // Opens the window on `system` with its top-left corner at `at` (screen), and draws it.
   void Show(TWindowSystem& system, TPoint at);
-  bool Shown() const { return window_ != nullptr; }
 
  private:
   std::string text_;

@@ -42,9 +42,6 @@ class TPointerRouter : public TComponent {
   // A new window shows the form, with the default shape.
   void HostChanged() { shown_ = crDefault; }
 
-  // The control that has the capture, if any.
-  TControl* Capture() const { return capture_; }
-
  protected:
   void Notification(TComponent* component, TOperation operation) override;
 

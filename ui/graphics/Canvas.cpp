@@ -150,12 +150,9 @@ inline bool TCanvas::DrawsStraight(i64 x0, i64 y0, i64 x1, i64 y1) const {
 // q(t) = floor((2·t·d + n) / (2·n)), the exact line position rounded with halves away from the
 // start (the classic Bresenham choice). The visible range of t is computed first, so a line
 // across the whole 32-bit plane costs no more than the pixels it leaves on the raster.
+// Straight lines of a solid or wide pen are one box, which LineTo fills itself.
 TRect TCanvas::Line(i64 x0, i64 y0, i64 x1, i64 y1, i64 phase) {
-  if (DrawsStraight(x0, y0, x1, y1)) {
-    const TRect box = StraightBox(x0, y0, x1, y1);
-    if (!box.IsEmpty()) raster_->Fill(box, PixelOf(pen_.Color()), pen_.Mode(), bsSolid);
-    return box;
-  }
+  VANTREL_ASSERT(!DrawsStraight(x0, y0, x1, y1));
   const int width = pen_.Width();
   const i64 dx = x1 - x0, dy = y1 - y0;
   const i64 adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
@@ -261,7 +258,7 @@ void TCanvas::LineTo(int x, int y) {
   const TRect box = StraightBox(x0, y0, x1, y1);
   if (box.IsEmpty()) return;
   raster_->Fill(box, PixelOf(pen_.Color()), pen_.Mode(), bsSolid);
-  if (listened_) Changed(box);
+  Touched(box);
 }
 
 void TCanvas::FillRect(const TRect& r) {

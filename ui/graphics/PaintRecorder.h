@@ -42,8 +42,6 @@ class TPaintRecorder final : public TRaster {
   void SetSize(int width, int height);
   // From Start until the picture is finished or dropped.
   bool Recording() const { return surface_ != nullptr; }
-  // The paints held, for tests.
-  std::size_t PaintCount() const { return count_; }
 
   int Width() const override { return width_; }
   int Height() const override { return height_; }
