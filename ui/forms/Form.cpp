@@ -91,8 +91,7 @@ void TForm::SetCursorShape(TCursor cursor) {
 
 TPoint TForm::ClientOrigin() const {
   if (host_ != nullptr) return host_->ClientOrigin();
-  constexpr int kBorder = kFrameWidth / 2;
-  return TPoint{Left() + kBorder, Top() + kFrameHeight - kBorder};
+  return TPoint{Left() + kFrameBorder, Top() + kClientTop};
 }
 
 void TForm::PointerInput(const TPointerMessage& message) {
@@ -152,6 +151,17 @@ void TForm::DoCreate() {
 
 void TForm::DoResize() {
   RunEvent(*this, OnResize);
+}
+
+void PlaceForWindowState(TForm& form, TWindowState state, std::optional<TRect>& normal) {
+  if (state == wsMaximized && !normal) {
+    normal = TRect{form.Left(), form.Top(), form.Left() + form.Width(), form.Top() + form.Height()};
+    form.SetBounds(-TForm::kFrameBorder, -TForm::kClientTop, Screen().Width() + TForm::kFrameWidth,
+                   Screen().Height() + TForm::kFrameHeight);
+  } else if (state == wsNormal && normal) {
+    form.SetBounds(normal->Left, normal->Top, normal->Width(), normal->Height());
+    normal.reset();
+  }
 }
 
 }  // namespace ui

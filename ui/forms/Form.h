@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/controls/Control.h"
@@ -28,6 +29,9 @@ class TForm : public TWinControl {
   // manager actually draws.
   static constexpr int kFrameWidth = 8;
   static constexpr int kFrameHeight = 27;
+  // Where the client area starts inside that frame.
+  static constexpr int kFrameBorder = kFrameWidth / 2;
+  static constexpr int kClientTop = kFrameHeight - kFrameBorder;
 
   // Its font is 8 points high at the screen's resolution (11 pixels at 96 per inch).
   explicit TForm(TComponent* owner);
@@ -109,5 +113,10 @@ class TForm : public TWinControl {
   // Shared: a handler may free the form while the router delivers a message to it.
   std::shared_ptr<TPointerRouter> router_;
 };
+
+// For a window system without a window manager, which brings the state about itself: maximised,
+// the form's frame fills the screen and `normal` keeps the place it had; normal again, it gets
+// that place back. Minimised changes no place.
+void PlaceForWindowState(TForm& form, TWindowState state, std::optional<TRect>& normal);
 
 }  // namespace ui

@@ -219,8 +219,7 @@ void TMessageBoxWindow::OwnWindowPointer(const TPointerMessage& message) {
   auto hit = [&]() {
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
       const TRect& r = buttons_[i].bounds;
-      if (message.x >= r.Left && message.x < r.Right && message.y >= r.Top && message.y < r.Bottom)
-        return static_cast<int>(i);
+      if (r.Contains(message.x, message.y)) return static_cast<int>(i);
     }
     return -1;
   };

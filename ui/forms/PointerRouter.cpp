@@ -65,7 +65,7 @@ TPoint TPointerRouter::ToScreen(TPoint at) const {
 }
 
 bool TPointerRouter::Inside(TPoint at) const {
-  return at.X >= 0 && at.Y >= 0 && at.X < form_->ClientWidth() && at.Y < form_->ClientHeight();
+  return TRect{0, 0, form_->ClientWidth(), form_->ClientHeight()}.Contains(at.X, at.Y);
 }
 
 bool TPointerRouter::Dragging() const {

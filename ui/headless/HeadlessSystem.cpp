@@ -17,11 +17,8 @@ namespace ui {
 namespace {
 
 // Without a window manager the client sits where the form's frame metrics put it.
-constexpr int kBorder = TForm::kFrameWidth / 2;
-constexpr int kClientTop = TForm::kFrameHeight - kBorder;
-
 TRect ClientOf(const TForm& form) {
-  const int left = form.Left() + kBorder, top = form.Top() + kClientTop;
+  const int left = form.Left() + TForm::kFrameBorder, top = form.Top() + TForm::kClientTop;
   return TRect{left, top, left + form.ClientWidth(), top + form.ClientHeight()};
 }
 
@@ -65,14 +62,7 @@ class THeadlessSystem::TWindow : public TComponent, public TFormHost {
       m.state = form_->WindowState();
       // A maximised window fills the screen, also while minimised; normal, it gets back its
       // place.
-      if (m.state == wsMaximized && !normal_) {
-        normal_ = TRect{form_->Left(), form_->Top(), form_->Width(), form_->Height()};
-        form_->SetBounds(-kBorder, -kClientTop, Screen().Width() + TForm::kFrameWidth,
-                         Screen().Height() + TForm::kFrameHeight);
-      } else if (m.state == wsNormal && normal_) {
-        form_->SetBounds(normal_->Left, normal_->Top, normal_->Right, normal_->Bottom);
-        normal_.reset();
-      }
+      PlaceForWindowState(*form_, m.state, normal_);
     }
     const TRect client = ClientOf(*form_);
     if (client.Width() != m.client.Width() || client.Height() != m.client.Height()) {
@@ -119,7 +109,7 @@ class THeadlessSystem::TWindow : public TComponent, public TFormHost {
   THeadlessSystem& system_;
   TForm* form_;
   TDirtyAreas dirty_;
-  std::optional<TRect> normal_;  // left, top, width, height before maximising
+  std::optional<TRect> normal_;  // the place before maximising
   bool syncing_ = false;
 };
 
@@ -261,7 +251,8 @@ void THeadlessSystem::ResizeWindow(int client_width, int client_height) {
 void THeadlessSystem::MoveWindow(int client_left, int client_top) {
   if (window_ == nullptr || window_->Form() == nullptr) return;
   TForm& form = *window_->Form();
-  form.SetBounds(client_left - kBorder, client_top - kClientTop, form.Width(), form.Height());
+  form.SetBounds(client_left - TForm::kFrameBorder, client_top - TForm::kClientTop, form.Width(),
+                 form.Height());
 }
 
 void THeadlessSystem::ChangeWindowState(TWindowState state) {

@@ -21,11 +21,6 @@
 namespace ui {
 namespace {
 
-// Where the client area starts inside the frame the form's metrics describe: a border on each
-// side, the caption bar above.
-constexpr int kBorder = TForm::kFrameWidth / 2;
-constexpr int kClientTop = TForm::kFrameHeight - kBorder;
-
 // Window systems take 16-bit coordinates and sizes (X11 among them); a form loaded with wild
 // bounds still gets a window.
 constexpr int kMaxSize = 16384;
@@ -108,7 +103,7 @@ TPoint TFormWindow::FrameOffset() const {
   }
   // A window manager places the frame where asked (its gravity being north-west), and then the
   // client inside it; without one the client goes where the form's own frame would put it.
-  return window_manager_ ? TPoint{0, 0} : TPoint{kBorder, kClientTop};
+  return window_manager_ ? TPoint{0, 0} : TPoint{TForm::kFrameBorder, TForm::kClientTop};
 }
 
 TRect TFormWindow::WindowRect() const {
@@ -232,14 +227,7 @@ void TFormWindow::ApplyState(TWindowState state) {
   // screen, and normal gets back its place.
   if (was == wsMinimized) SDL_ShowWindow(window_);
   if (state == wsMinimized) SDL_HideWindow(window_);
-  if (state == wsMaximized && !normal_) {
-    normal_ = TRect{form_->Left(), form_->Top(), form_->Width(), form_->Height()};
-    form_->SetBounds(-kBorder, -kClientTop, Screen().Width() + TForm::kFrameWidth,
-                     Screen().Height() + TForm::kFrameHeight);
-  } else if (state == wsNormal && normal_) {
-    form_->SetBounds(normal_->Left, normal_->Top, normal_->Right, normal_->Bottom);
-    normal_.reset();
-  }
+  PlaceForWindowState(*form_, state, normal_);
 }
 
 void TFormWindow::FormChanged() {

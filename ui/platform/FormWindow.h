@@ -84,7 +84,7 @@ class TFormWindow : public TComponent, public TFormHost {
   bool window_manager_;
   TWindowState state_ = wsNormal;  // as shown
   bool on_top_ = false;            // asked of the window manager
-  // Without a window manager: the form's left, top, width and height before it was maximised.
+  // Without a window manager: the form's place before it was maximised.
   std::optional<TRect> normal_;
   bool minimised_from_maximised_ = false;
   bool restore_to_normal_ = false;      // un-minimised, the window is to lose its maximised state
