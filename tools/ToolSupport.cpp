@@ -199,6 +199,10 @@ void WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes
   });
 }
 
+void WriteWholeFile(const std::string& path, std::string_view text) {
+  WriteWholeFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
 int RunTool(std::string_view name, std::string_view usage, const std::function<void()>& work) {
   const std::string prefix(name);
   try {

@@ -39,8 +39,9 @@ std::string ReadWholeFile(const std::string& path, std::size_t limit);
 // `path`. A target that exists and is no regular file (a pipe, /dev/stdout) is written
 // directly; a symbolic link keeps pointing where it did.
 void WriteWholeFile(const std::string& path, const std::function<void(const std::string&)>& write);
-// The same for a block of bytes.
+// The same for a block of bytes, and for a text.
 void WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+void WriteWholeFile(const std::string& path, std::string_view text);
 
 // Runs a tool's work and returns its exit code: 0, or after printing "name: message" on one
 // line kExitUsage for EUsage (followed by `usage`) and kExitFailure for any other failure.

@@ -5,7 +5,6 @@
 //   propdoc --check docs/properties.md    exit code 1 when the page differs from what it writes
 #include <cstdio>
 #include <memory>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -144,10 +143,6 @@ std::string Page() {
   return page;
 }
 
-std::span<const std::uint8_t> Bytes(const std::string& s) {
-  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,7 +155,7 @@ int main(int argc, char** argv) {
     ui::RegisterStandardClasses();
     ctl::RegisterControls();
     const std::string page = Page();
-    if (!check) return tools::WriteWholeFile(path, Bytes(page));
+    if (!check) return tools::WriteWholeFile(path, page);
     if (tools::ReadWholeFile(path, std::size_t{1} << 20) != page)
       throw std::runtime_error(path +
                                " differs from the registry's tables; write it anew with "

@@ -16,6 +16,35 @@ namespace mon {
 
 namespace {
 
+// The line of the object or property at `path` ("MonitorForm.Cpu.Bevel"), as far as the tree
+// knows it: the property's, else the innermost object's.
+ui::TSourcePos FindLine(const ui::TObjectNode& root, std::string_view path) {
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t dot = path.find('.', start);
+    parts.push_back(path.substr(start, dot - start));
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
+  }
+  const ui::TObjectNode* node = &root;
+  std::size_t i = 1;  // parts[0] names the root
+  for (; i < parts.size(); ++i) {
+    const ui::TObjectNode* child = nullptr;
+    for (const ui::TObjectNode& c : node->children)
+      if (c.name == parts[i]) child = &c;
+    if (child == nullptr) break;
+    node = child;
+  }
+  std::string property;
+  for (std::size_t j = i; j < parts.size(); ++j) {
+    if (!property.empty()) property += '.';
+    property += parts[j];
+  }
+  for (const ui::TPropertyNode& p : node->properties)
+    if (p.name == property) return p.where;
+  return node->where;
+}
+
 [[noreturn]] void Fail(const ui::TObjectNode& tree, const std::string& path,
                        const std::string& what) {
   throw rtl::EReadError("Error reading " + path + ": " + what + FindLine(tree, path).Describe());
@@ -65,33 +94,6 @@ std::string WithLineText(const std::string& message, std::string_view text) {
 }
 
 }  // namespace
-
-ui::TSourcePos FindLine(const ui::TObjectNode& root, std::string_view path) {
-  std::vector<std::string_view> parts;
-  for (std::size_t start = 0;;) {
-    const std::size_t dot = path.find('.', start);
-    parts.push_back(path.substr(start, dot - start));
-    if (dot == std::string_view::npos) break;
-    start = dot + 1;
-  }
-  const ui::TObjectNode* node = &root;
-  std::size_t i = 1;  // parts[0] names the root
-  for (; i < parts.size(); ++i) {
-    const ui::TObjectNode* child = nullptr;
-    for (const ui::TObjectNode& c : node->children)
-      if (c.name == parts[i]) child = &c;
-    if (child == nullptr) break;
-    node = child;
-  }
-  std::string property;
-  for (std::size_t j = i; j < parts.size(); ++j) {
-    if (!property.empty()) property += '.';
-    property += parts[j];
-  }
-  for (const ui::TPropertyNode& p : node->properties)
-    if (p.name == property) return p.where;
-  return node->where;
-}
 
 void LoadFormText(TMonitorForm& form, std::string_view text, bool have_input) {
   ui::TObjectNode tree;

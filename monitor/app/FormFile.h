@@ -18,8 +18,4 @@ class TMonitorForm;
 // of the form description then.
 void LoadFormText(TMonitorForm& form, std::string_view text, bool have_input);
 
-// The line of the object or property at `path` ("MonitorForm.Cpu.Bevel"), as far as the tree
-// knows it: the property's, else the innermost object's.
-ui::TSourcePos FindLine(const ui::TObjectNode& root, std::string_view path);
-
 }  // namespace mon

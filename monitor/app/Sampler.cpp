@@ -14,7 +14,9 @@
 #include "ui/forms/Timer.h"
 
 namespace mon {
+namespace {
 
+// The source behind a Source name of a binding below `root` ("cpu", ...; not "input").
 std::unique_ptr<TSource> MakeProcSource(const std::string& name, const std::string& root) {
   if (name == "cpu") return std::make_unique<TCpuSource>(root);
   if (name == "memory") return std::make_unique<TMemorySource>(root);
@@ -23,6 +25,8 @@ std::unique_ptr<TSource> MakeProcSource(const std::string& name, const std::stri
   if (name == "load") return std::make_unique<TLoadSource>(root);
   throw rtl::EInvalidOperation("no /proc source '" + name + "'");
 }
+
+}  // namespace
 
 TSampler::TSampler(TMonitorForm& form, TSamplerOptions options)
     : TComponent(&form), form_(form), options_(std::move(options)) {
@@ -50,6 +54,7 @@ TSampler::TSampler(TMonitorForm& form, TSamplerOptions options)
       same = feeds_.insert(feeds_.end(), std::move(feed));
     }
     (*same)->bindings.push_back(binding);
+    (*same)->missing_told.push_back(false);
   }
 }
 
@@ -100,7 +105,6 @@ void TSampler::Take(TFeed& feed) {
     if (options_.limit > 0 && feed.samples >= options_.limit) Stop(feed);
   });
   if (!feed.source->Error().empty()) Report(feed, feed.source->Error());
-  feed.missing_told.resize(feed.bindings.size());
   for (std::size_t i = 0; i < feed.bindings.size(); ++i) {
     const TMonitorSource* b = feed.bindings[i];
     if (b->Found() || feed.samples == 0 || feed.missing_told[i] || !options_.report_missing)

@@ -76,7 +76,4 @@ class TSampler : public ui::TComponent {
   bool done_ = false;
 };
 
-// The source behind a Source name of a binding below `root` ("cpu", ...; not "input").
-std::unique_ptr<TSource> MakeProcSource(const std::string& name, const std::string& root);
-
 }  // namespace mon

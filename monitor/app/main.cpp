@@ -1,7 +1,6 @@
 // vantrel-monitor: a strip of graphs of the machine's load, or of the numbers any command
 // prints, laid out by a form description (see Options.h for the command line).
 #include <cstdio>
-#include <span>
 
 #include "Monitor.h"
 #include "Options.h"
@@ -15,10 +14,7 @@ int main(int argc, char** argv) {
       return;
     }
     if (o.write_form) {
-      const std::string_view text = mon::BuiltInForm(o);
-      tools::WriteWholeFile(
-          *o.write_form,
-          std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+      tools::WriteWholeFile(*o.write_form, mon::BuiltInForm(o));
       return;
     }
     mon::RunMonitor(o);

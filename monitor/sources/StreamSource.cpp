@@ -5,10 +5,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <new>
 #include <utility>
 
 #include "rtl/Exceptions.h"
+#include "rtl/OutOfMemory.h"
 
 namespace mon {
 
@@ -29,11 +29,7 @@ std::string TooLong() {
 }  // namespace
 
 void TStreamSource::Take(std::uint64_t, const TSampleSink& sink) {
-  try {
-    TakeAvailable(sink);
-  } catch (const std::bad_alloc&) {
-    throw rtl::EOutOfMemory();
-  }
+  rtl::TranslateOutOfMemory([&] { TakeAvailable(sink); });
 }
 
 void TStreamSource::TakeAvailable(const TSampleSink& sink) {
