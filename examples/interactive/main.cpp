@@ -10,14 +10,13 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "InteractiveForm.h"
+#include "ToolSupport.h"
 #include "rtl/Exceptions.h"
 #include "ui/forms/Application.h"
 #include "ui/platform/Display.h"
@@ -36,13 +35,15 @@ std::vector<fs::path> FormPlaces(int argc, char** argv) {
           dir / ".." / "share" / "vantrel" / "interactive" / "Interactive.txt"};
 }
 
+// Far beyond any form a user writes; a device or a wrong file given by mistake is refused
+// before it takes the machine's memory.
+constexpr std::size_t kMaxForm = std::size_t{16} << 20;
+
 std::string ReadForm(const std::vector<fs::path>& places) {
   for (const fs::path& place : places) {
-    std::ifstream in(place, std::ios::binary);
-    if (!in) continue;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw rtl::EInOutError("Cannot read " + place.string());
-    return text;
+    std::error_code ec;
+    if (!fs::exists(place, ec)) continue;
+    return tools::ReadWholeFile(place.string(), kMaxForm);
   }
   std::string tried;
   for (const fs::path& place : places) tried += (tried.empty() ? "" : ", ") + place.string();

@@ -219,5 +219,28 @@ TEST(InteractiveProgramTest, APressFreezesTheFeedTheMenuSwitchesTheViewAndClosin
   EXPECT_EQ(program.Err(), "");
 }
 
+// A form description that cannot be read ends the program at once with one line naming it,
+// before any window: a device given by mistake is refused at its size limit, not read until
+// memory runs out.
+TEST(InteractiveProgramTest, AFormThatCannotBeReadIsRefusedInOneLine) {
+  const struct {
+    const char* path;
+    const char* message;
+  } cases[] = {
+      {"/dev/zero", "vantrel-interactive: Cannot read '/dev/zero': larger than 16,777,216 bytes\n"},
+      {"/", "vantrel-interactive: Cannot read '/': Is a directory\n"},
+      {"/no/such/form.txt",
+       "vantrel-interactive: Cannot open the form description (tried /no/such/form.txt)\n"},
+  };
+  for (const auto& c : cases) {
+    TChild program({VANTREL_INTERACTIVE_PROGRAM, c.path},
+                   {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+    const int status = program.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << c.path;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << c.path;
+    EXPECT_EQ(program.Err(), c.message);
+  }
+}
+
 }  // namespace
 }  // namespace platform_test
