@@ -119,12 +119,7 @@ extern "C" void WatchdogFired(int) {
   }
   unlink(log_path);
   pid_out = pid;
-  // Copied character by character: string concatenation here draws a false -Wrestrict from
-  // GCC 12 at -O3.
-  const std::size_t digits = number.find('\n');
-  display_out.assign(digits + 1, ':');
-  std::copy(number.begin(), number.begin() + static_cast<std::ptrdiff_t>(digits),
-            display_out.begin() + 1);
+  display_out = ":" + number.substr(0, number.find('\n'));
   return ::testing::AssertionSuccess();
 }
 

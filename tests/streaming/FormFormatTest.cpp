@@ -1,9 +1,5 @@
 // The two stored forms of a form description: the binary stream and the text form, and the
 // conversions between them.
-// GCC 12 at -O3 warns falsely (-Wrestrict) on short std::string assignments inlined here.
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 
 #include <gtest/gtest.h>
 
