@@ -19,7 +19,6 @@ namespace platform_test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kPatience = std::chrono::seconds(20);
 
 // The program as its user starts it, with `arguments`; `environment` as for TChild.
 std::vector<std::string> Demo(std::vector<std::string> arguments) {
@@ -30,13 +29,7 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 
 // The program's window once it is on the screen; none when it does not come in time.
 XWindow WaitForWindow(::Display* user) {
-  XWindow window;
-  for (const auto give_up = Clock::now() + kPatience; Clock::now() < give_up;) {
-    window = FindWindow(user, "Vantrel & TileImage Example");
-    if (window.window != 0 && window.Viewable()) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return window;
+  return platform_test::WaitForWindow(user, "Vantrel & TileImage Example");
 }
 
 TEST(DemoProgramTest, ShowsItsWindowUntilTheWindowIsClosedThenEndsWithZero) {

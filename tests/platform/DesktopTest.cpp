@@ -30,27 +30,7 @@
 namespace platform_test {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr char kDemoCaption[] = "Vantrel & TileImage Example";
-
-// Waits until `ready` holds, for at most `seconds`.
-template <class F>
-bool Eventually(F&& ready, int seconds = 20) {
-  for (auto give_up = Clock::now() + std::chrono::seconds(seconds); Clock::now() < give_up;) {
-    if (ready()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return ready();
-}
-
-XWindow WaitForWindow(::Display* user, const std::string& name) {
-  XWindow window;
-  Eventually([&] {
-    window = FindWindow(user, name);
-    return window.window != 0 && window.Viewable();
-  });
-  return window;
-}
 
 // The demonstration's program on `display`, with what it said.
 struct Demo {

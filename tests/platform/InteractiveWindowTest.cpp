@@ -29,7 +29,6 @@
 namespace platform_test {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr char kCaption[] = "Vantrel & TileImage Interactive Example";
 
 std::string FormText() {
@@ -148,16 +147,6 @@ TEST_F(InteractiveWindowTest, ARightClickOpensTheMenuWindowAndTheItemChosenSwitc
   ASSERT_EQ(stage, TStage::kShown) << "the menu did not open, or its item was not chosen";
   surface_test::SaveSurface(shown, "window");
   EXPECT_TRUE(surface_test::SameSurface(shown, expected));
-}
-
-// Waits until `ready` holds, for at most 20 seconds.
-template <class F>
-bool Eventually(F&& ready) {
-  for (const auto give_up = Clock::now() + std::chrono::seconds(20); Clock::now() < give_up;) {
-    if (ready()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return ready();
 }
 
 TEST(InteractiveProgramTest, APressFreezesTheFeedTheMenuSwitchesTheViewAndClosingEndsIt) {

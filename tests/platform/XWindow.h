@@ -7,8 +7,10 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ui/graphics/Surface.h"
@@ -138,6 +140,28 @@ inline XWindow FindWindow(::Display* display, const std::string& name) {
   }
   if (children != nullptr) XFree(children);
   return found;
+}
+
+// Waits until `ready` holds, for at most `seconds`; then its last answer.
+template <class F>
+bool Eventually(F&& ready, int seconds = 20) {
+  using Clock = std::chrono::steady_clock;
+  for (const auto give_up = Clock::now() + std::chrono::seconds(seconds); Clock::now() < give_up;) {
+    if (ready()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return ready();
+}
+
+// The top-level window named `name` once it is on the screen; none when it does not come in
+// time.
+inline XWindow WaitForWindow(::Display* display, const std::string& name) {
+  XWindow window;
+  Eventually([&] {
+    window = FindWindow(display, name);
+    return window.window != 0 && window.Viewable();
+  });
+  return window;
 }
 
 }  // namespace platform_test
