@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "FixedFont.h"
+#include "Golden.h"
 #include "MainForm.h"
 #include "SurfaceAssert.h"
 #include "ctl/Vantrel.h"
@@ -28,7 +30,7 @@
 
 namespace {
 
-constexpr char kFixedFont[] = "/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz";
+using surface_test::kFixedFont;
 constexpr int kTicks = 100;
 
 std::string GoldenPath(const std::string& name) {
@@ -60,18 +62,13 @@ class Golden : public ::testing::Test {
   void Check(const ctl::TVantrel& graph) {
     const ui::TSurface drawn = Cut(form->Surface(), graph.BoundsRect());
     const std::string path = GoldenPath(graph.Name());
-    if (const char* update = std::getenv("VANTREL_UPDATE_GOLDEN"); update && *update == '1') {
-      std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-      const std::vector<std::uint8_t> bytes = ui::EncodeBmp(drawn);
-      std::ofstream(path, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()),
-                 static_cast<std::streamsize>(bytes.size()));
+    if (surface_test::UpdatingGolden()) {
+      surface_test::WriteGolden(path, drawn);
       GTEST_SKIP() << "wrote " << path;
     }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "missing " << path << " (VANTREL_UPDATE_GOLDEN=1 writes it)";
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    const ui::TSurface expected = ui::DecodeBmp(bytes);
+    const std::optional<ui::TSurface> golden = surface_test::ReadGolden(path);
+    ASSERT_TRUE(golden) << "missing " << path << " (VANTREL_UPDATE_GOLDEN=1 writes it)";
+    const ui::TSurface& expected = *golden;
     EXPECT_TRUE(surface_test::SameSurface(drawn, expected)) << "drawn at once: " << graph.Name();
 
     form->PaintArea(ui::TRect{0, 0, form->ClientWidth(), form->ClientHeight()});

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FixedFont.h"
 #include "SurfaceAssert.h"
 #include "ui/graphics/Canvas.h"
 #include "ui/graphics/Surface.h"
@@ -16,7 +17,7 @@
 namespace canvas_test {
 
 inline constexpr std::uint32_t kWhite = 0xFFFFFF;
-inline constexpr char kFixedFont[] = "/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz";
+using surface_test::kFixedFont;
 
 // The surface as rows of characters: '.' for `background`, '#' for `ink`, '?' for anything else.
 inline std::string Picture(const ui::TSurface& s, std::uint32_t ink = 0,

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "FixedFont.h"
+#include "Golden.h"
 #include "Monitor.h"
 #include "Options.h"
 #include "ProcFixture.h"
@@ -167,9 +169,7 @@ TEST_F(MonitorProgram, TakesACommandsLinesAsTheyCome) {
 // VANTREL_UPDATE_GOLDEN=1 writes them anew.
 class MonitorGolden : public MonitorProgram {
  protected:
-  MonitorGolden() {
-    ui::TFontEngine::MapFamily("MS Sans Serif", "/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz");
-  }
+  MonitorGolden() { ui::TFontEngine::MapFamily("MS Sans Serif", surface_test::kFixedFont); }
   ~MonitorGolden() override { ui::TFontEngine::MapFamily("MS Sans Serif", ""); }
 
   void Check(mon::TOptions o, const std::string& name) {
@@ -177,18 +177,13 @@ class MonitorGolden : public MonitorProgram {
     ui::TSurface shown;
     mon::RunMonitor(o, &shown);
     const std::string path = std::string(MONITOR_FIXTURES) + "/../golden/" + name + ".bmp";
-    if (const char* update = std::getenv("VANTREL_UPDATE_GOLDEN"); update && *update == '1') {
-      fs::create_directories(fs::path(path).parent_path());
-      const std::vector<std::uint8_t> bytes = ui::EncodeBmp(shown);
-      std::ofstream(path, std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()),
-                 static_cast<std::streamsize>(bytes.size()));
+    if (surface_test::UpdatingGolden()) {
+      surface_test::WriteGolden(path, shown);
       GTEST_SKIP() << "wrote " << path;
     }
-    const std::string bytes = ReadFile(path);
-    ASSERT_FALSE(bytes.empty()) << "missing " << path << " (VANTREL_UPDATE_GOLDEN=1 writes it)";
-    const ui::TSurface expected =
-        ui::DecodeBmp(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    const std::optional<ui::TSurface> golden = surface_test::ReadGolden(path);
+    ASSERT_TRUE(golden) << "missing " << path << " (VANTREL_UPDATE_GOLDEN=1 writes it)";
+    const ui::TSurface& expected = *golden;
     EXPECT_TRUE(surface_test::SameSurface(shown, expected)) << name;
   }
 };

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FixedFont.h"
 #include "SurfaceAssert.h"
 #include "ctl/Vantrel.h"
 #include "ui/controls/Control.h"
@@ -19,7 +20,7 @@
 
 namespace draw_test {
 
-inline constexpr char kFixedFont[] = "/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz";
+using surface_test::kFixedFont;
 inline constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 inline std::uint32_t Px(ui::TColor c) {
