@@ -10,6 +10,7 @@
 #include "FormFile.h"
 #include "FormTexts.h"
 #include "MonitorForm.h"
+#include "ProcFixture.h"
 #include "Registration.h"
 #include "Sampler.h"
 #include "ctl/Vantrel.h"
@@ -92,14 +93,21 @@ TEST(MonitorWindow, StaysOnTopWhenAsked) {
   ui::Application().Run();
 }
 
+// A sampler of the strip on the fixture of a real machine's files, on the system's clock.
+mon::TSampler* StartSampler(ui::THeadlessSystem& system, mon::TMonitorForm& form) {
+  mon::TSamplerOptions options;
+  options.proc_root = monitor_test::FixtureSet("linux-7.3");
+  options.clock = [&system] { return system.Now() / ui::THeadlessSystem::kMillisecond; };
+  auto* sampler = new mon::TSampler(form, std::move(options));
+  sampler->Start();
+  return sampler;
+}
+
 TEST(MonitorHint, NamesTheSourceAndTheValueUnderThePointer) {
   constexpr std::uint64_t kMs = ui::THeadlessSystem::kMillisecond;
   ui::THeadlessSystem system;
   mon::TMonitorForm* form = CreateStrip();
-  mon::TSamplerOptions options;
-  options.proc_root = std::string(MONITOR_FIXTURES) + "/linux-7.3";
-  options.clock = [&system] { return system.Now() / kMs; };
-  (new mon::TSampler(*form, std::move(options)))->Start();
+  StartSampler(system, *form);
   const ctl::TVantrel* memory = Graphs(*form)[1];
   std::string newest, older;
   // Five samples; then the pointer goes over the newest bar, and over the one before it.
@@ -128,11 +136,7 @@ TEST(MonitorSampling, SourcesOfOneIntervalAreShownInOnePresent) {
   constexpr std::uint64_t kMs = ui::THeadlessSystem::kMillisecond;
   ui::THeadlessSystem system;
   mon::TMonitorForm* form = CreateStrip();
-  mon::TSamplerOptions options;
-  options.proc_root = std::string(MONITOR_FIXTURES) + "/linux-7.3";
-  options.clock = [&system] { return system.Now() / kMs; };
-  auto* sampler = new mon::TSampler(*form, std::move(options));
-  sampler->Start();
+  mon::TSampler* sampler = StartSampler(system, *form);
   ASSERT_EQ(sampler->Sources().size(), 5u);
   system.At(10'500 * kMs, [&] { ui::Application().Terminate(); });
   ui::Application().Run();
