@@ -5,6 +5,7 @@
 
 #include "ui/controls/Drag.h"
 #include "ui/controls/Mouse.h"
+#include "ui/graphics/Raster.h"
 #include "ui/menus/PopupMenu.h"
 
 namespace ui {
@@ -272,9 +273,7 @@ TRect TWinControl::Update() {
 void TWinControl::PaintArea(const TRect& area) {
   TRect clip = Intersect(area, TRect{0, 0, surface_.Width(), surface_.Height()});
   if (clip.IsEmpty()) return;
-  const std::uint32_t fill = ColorToPixel(Color());
-  for (int y = clip.Top; y < clip.Bottom; ++y)
-    std::fill(surface_.Row(y) + clip.Left, surface_.Row(y) + clip.Right, fill);
+  TSurfaceRaster(surface_).PaintSolid(clip, ColorToPixel(Color()));
   // A copy: a control's painting may not change the list, but must not invalidate our loop.
   std::vector<TControl*> controls = controls_;
   for (TControl* c : controls) {

@@ -19,15 +19,6 @@ inline std::int32_t Saturate(i64 v) {
                                                    std::numeric_limits<std::int32_t>::max()));
 }
 
-// ColorToPixel without the call into the colour scheme for a plain RGB colour, as pens and
-// brushes mostly hold: every line and fill asks for its pixel.
-inline std::uint32_t PixelOf(TColor color) {
-  const auto bits = static_cast<std::uint32_t>(color);
-  if ((bits & 0x80000000u) != 0) return ColorToPixel(color);
-  // 0x??BBGGRR byte-reversed is 0xRRGGBB??: the pixel, shifted.
-  return __builtin_bswap32(bits) >> 8;
-}
-
 // A pen pattern as a bit mask over one period (bit set: pen pixel), pixels counted along the
 // line's major axis.
 struct Pattern {
@@ -163,7 +154,7 @@ TRect TCanvas::Line(i64 x0, i64 y0, i64 x1, i64 y1, i64 phase) {
   const i64 half = width / 2;  // a band covers minor positions [m − half, m − half + width)
   const Pattern pattern = band ? Pattern{} : PatternOf(pen_.Style());
   const TPenMode mode = pen_.Mode();
-  const std::uint32_t pen_pixel = PixelOf(pen_.Color());
+  const std::uint32_t pen_pixel = ColorToPixel(pen_.Color());
 
   const i64 m0 = xmajor ? x0 : y0, n0 = xmajor ? y0 : x0;
   const i64 sM = (xmajor ? dx : dy) > 0 ? 1 : -1;
@@ -206,7 +197,7 @@ TRect TCanvas::Line(i64 x0, i64 y0, i64 x1, i64 y1, i64 phase) {
   i64 r = static_cast<i64>(start % (i128{2} * n));
   const i64 two_n = 2 * n, two_d = 2 * d;
   const bool gaps_filled = pattern.period != 0 && brush_.Style() == bsSolid;
-  PointBatch on(*raster_, pen_pixel, mode), gaps(*raster_, PixelOf(brush_.Color()), mode);
+  PointBatch on(*raster_, pen_pixel, mode), gaps(*raster_, ColorToPixel(brush_.Color()), mode);
 
   const i64 q_first = q;
   for (i64 t = ta; t <= tb; ++t) {
@@ -257,7 +248,7 @@ void TCanvas::LineTo(int x, int y) {
   // not a copy of it made after the raster's call.
   const TRect box = StraightBox(x0, y0, x1, y1);
   if (box.IsEmpty()) return;
-  raster_->Fill(box, PixelOf(pen_.Color()), pen_.Mode(), bsSolid);
+  raster_->Fill(box, ColorToPixel(pen_.Color()), pen_.Mode(), bsSolid);
   Touched(box);
 }
 
@@ -265,7 +256,7 @@ void TCanvas::FillRect(const TRect& r) {
   RequireTarget();
   if (raster_ == nullptr) return;
   Touched(FillBox(i64{r.Left} + origin_.X, i64{r.Top} + origin_.Y, i64{r.Right} + origin_.X,
-                  i64{r.Bottom} + origin_.Y, PixelOf(brush_.Color()), pmCopy, brush_.Style()));
+                  i64{r.Bottom} + origin_.Y, ColorToPixel(brush_.Color()), pmCopy, brush_.Style()));
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
@@ -275,7 +266,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   i64 t = i64{std::min(y1, y2)} + origin_.Y, b = i64{std::max(y1, y2)} + origin_.Y;
   if (l == r || t == b) return;
   const TPenMode mode = pen_.Mode();
-  const std::uint32_t brush_pixel = PixelOf(brush_.Color());
+  const std::uint32_t brush_pixel = ColorToPixel(brush_.Color());
   const TBrushStyle brush_style = brush_.Style();
 
   if (pen_.Style() == psClear) {
@@ -312,7 +303,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     edge(r - 1, b - 1, l, b - 1);
     edge(l, b - 1, l, t);
   } else {
-    const std::uint32_t pen_pixel = PixelOf(pen_.Color());
+    const std::uint32_t pen_pixel = ColorToPixel(pen_.Color());
     if (il >= ir || it >= ib) {
       touched = Union(touched, FillBox(ol, ot, or_, ob, pen_pixel, mode, bsSolid));
     } else {
@@ -362,10 +353,10 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
   const i64 baseline = top + face.Ascent();
   TRect touched;
   if (brush_.Style() == bsSolid)
-    touched = FillBox(left, top, left + width, top + face.CellHeight(), PixelOf(brush_.Color()),
-                      pmCopy, bsSolid);
+    touched = FillBox(left, top, left + width, top + face.CellHeight(),
+                      ColorToPixel(brush_.Color()), pmCopy, bsSolid);
 
-  const std::uint32_t pixel = PixelOf(font_.Color());
+  const std::uint32_t pixel = ColorToPixel(font_.Color());
   const i64 L = area_.Left, T = area_.Top, R = area_.Right, B = area_.Bottom;
   auto inside = [&](i64 il, i64 it, i64 ir, i64 ib) {
     return il >= L && ir <= R && it >= T && ib <= B;
@@ -446,7 +437,7 @@ void TCanvas::SetPixels(int x, int y, TColor color) {
   RequireTarget();
   if (raster_ == nullptr) return;
   const i64 sx = i64{x} + origin_.X, sy = i64{y} + origin_.Y;
-  Touched(FillBox(sx, sy, sx + 1, sy + 1, PixelOf(color), pmCopy, bsSolid));
+  Touched(FillBox(sx, sy, sx + 1, sy + 1, ColorToPixel(color), pmCopy, bsSolid));
 }
 
 void TSurfaceCanvas::RequireTarget() {

@@ -68,10 +68,13 @@ inline constexpr TColor clInfoBk = SystemColor(24);
 // desktop scheme.
 TColor ColorToRGB(TColor color);
 
-// A pixel of a surface, 0x00RRGGBB, from a colour.
+// A pixel of a surface, 0x00RRGGBB, from a colour. Inline, and without a call for a plain RGB
+// colour, as pens and brushes mostly hold: every line and fill asks for its pixel.
 inline std::uint32_t ColorToPixel(TColor color) {
-  std::uint32_t c = static_cast<std::uint32_t>(ColorToRGB(color));
-  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+  auto bits = static_cast<std::uint32_t>(color);
+  if ((bits & 0x80000000u) != 0) bits = static_cast<std::uint32_t>(ColorToRGB(color));
+  // 0x??BBGGRR byte-reversed is 0xRRGGBB??: the pixel, shifted.
+  return __builtin_bswap32(bits) >> 8;
 }
 inline TColor PixelToColor(std::uint32_t pixel) {
   return static_cast<TColor>(((pixel >> 16) & 0xFF) | (pixel & 0xFF00) | ((pixel & 0xFF) << 16));
