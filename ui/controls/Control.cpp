@@ -157,18 +157,6 @@ bool TControl::Dragging() const {
   return TDragOperation::Current().Source() == this;
 }
 
-namespace {
-
-// Runs an event through a copy of its handler: a handler may free the control that holds it.
-template <class E, class... A>
-void Fire(const E& event, A&&... args) {
-  if (!event) return;
-  const E handler = event;
-  handler(std::forward<A>(args)...);
-}
-
-}  // namespace
-
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   Fire(OnMouseDown, this, button, shift, x, y);
 }

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string_view>
+#include <utility>
 
 namespace ui {
 
@@ -15,6 +16,15 @@ class TObject {
 
 // An event without arguments beyond its sender (OnClick, OnChange, OnTimer, OnCreate).
 using TNotifyEvent = std::function<void(TObject* sender)>;
+
+// Runs an event, when it has a handler, through a copy of the handler: a handler may free the
+// object that holds it.
+template <class E, class... A>
+void Fire(const E& event, A&&... args) {
+  if (!event) return;
+  const E handler = event;
+  handler(std::forward<A>(args)...);
+}
 
 class TPersistent : public TObject {
  public:

@@ -21,9 +21,7 @@ void TMenuItem::SetDefault(bool value) {
 }
 
 void TMenuItem::Click() {
-  if (!OnClick) return;
-  const TNotifyEvent handler = OnClick;  // a handler may free its item
-  handler(this);
+  Fire(OnClick, this);
 }
 
 int TMenuItem::IndexOf(const TMenuItem* item) const {

@@ -83,10 +83,7 @@ void TPopupMenu::Popup(int x, int y) {
     }
   } restore{alive, outer, this};
   popup_point_ = TPoint{x, y};
-  if (OnPopup) {
-    const TNotifyEvent handler = OnPopup;  // a handler may free the menu
-    handler(this);
-  }
+  Fire(OnPopup, this);
   if (!alive || !Items()->HasVisibleItems()) return;
   const TTracker tracker = InstalledTracker();  // a copy: tracking may install another
   if (!tracker) throw rtl::EInvalidOperation("No window system to show the popup menu " + Name());
