@@ -76,4 +76,16 @@ std::optional<std::string> Utf16ToUtf8(std::u16string_view units) {
   return out;
 }
 
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    if (end >= text.size()) return lines;
+    start = end + 1;
+  }
+}
+
 }  // namespace rtl

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rtl {
 
@@ -31,5 +32,9 @@ std::optional<std::string> Utf8ToLatin1(std::string_view text);
 std::u16string Utf8ToUtf16(std::string_view text);
 // UTF-16 code units as UTF-8; nothing when a surrogate is not one of a pair.
 std::optional<std::string> Utf16ToUtf8(std::u16string_view units);
+
+// The lines of a text, split at its line feeds, each without a carriage return before its
+// feed; a text without a feed is one line, and a final feed is followed by an empty line.
+std::vector<std::string> SplitLines(std::string_view text);
 
 }  // namespace rtl

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "rtl/Strings.h"
 #include "ui/graphics/Canvas.h"
 
 namespace ui {
@@ -12,24 +13,10 @@ constexpr int kFrame = 1;
 constexpr int kPadX = 2;
 constexpr int kPadY = 1;
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = std::min(text.find('\n', start), text.size());
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    if (end >= text.size()) break;
-    start = end + 1;
-  }
-  return lines;
-}
-
 }  // namespace
 
 THintWindow::THintWindow(const std::string& text, const TFont& font, TColor color)
-    : text_(text), lines_(Lines(text)), color_(color) {
+    : text_(text), lines_(rtl::SplitLines(text)), color_(color) {
   font_.Assign(&font);
   TCanvas canvas;
   canvas.Font().Assign(&font_);

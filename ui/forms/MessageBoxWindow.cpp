@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "rtl/Strings.h"
 #include "ui/forms/Screen.h"
 #include "ui/graphics/Canvas.h"
 #include "ui/graphics/Color.h"
@@ -42,11 +43,7 @@ const TButtonInfo& Info(TMsgDlgBtn kind) {
 // `width`; a word wider than that stands on a line of its own.
 std::vector<std::string> Wrap(TCanvas& canvas, const std::string& text, int width) {
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = std::min(text.find('\n', start), text.size());
-    std::string paragraph = text.substr(start, end - start);
-    if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
+  for (const std::string& paragraph : rtl::SplitLines(text)) {
     std::string line;
     std::size_t i = 0;
     while (i <= paragraph.size()) {
@@ -63,8 +60,6 @@ std::vector<std::string> Wrap(TCanvas& canvas, const std::string& text, int widt
       }
     }
     lines.push_back(line);
-    if (end >= text.size()) break;
-    start = end + 1;
   }
   return lines;
 }
