@@ -255,9 +255,9 @@ class TClassBuilder {
       const Binding* m = e.template target<Binding>();
       return m != nullptr ? TValue::Ident(m->name) : TValue::Nil();
     };
-    p.set_event = [set](TObject& o, const TBoundMethod* m) {
+    p.set_event = [set](TObject& o, const std::any* bound) {
       E handler;
-      if (m != nullptr) handler = std::any_cast<E>(m->handler);
+      if (bound != nullptr) handler = std::any_cast<E>(*bound);
       std::invoke(set, detail::Cast<C>(o), std::move(handler));
     };
     p.stored = [get](TObject& o) {
@@ -367,15 +367,15 @@ class TClassBuilder {
   template <class... A>
   TClassBuilder& Method(std::string name, void (C::*method)(A...)) {
     using Sig = void(A...);
-    info_.AddMethod(
-        name, TClassInfo::MethodBinder{
-                  TEventSignature<Sig>::kText, [name, method](TComponent& root) {
-                    C* self = &detail::Cast<C>(root);
-                    std::function<Sig> handler = TMethodBinding<Sig>{
-                        name,
-                        [self, method](A... args) { (self->*method)(std::forward<A>(args)...); }};
-                    return TBoundMethod{name, TEventSignature<Sig>::kText, std::move(handler)};
-                  }});
+    info_.AddMethod(name, TClassInfo::MethodBinder{
+                              TEventSignature<Sig>::kText, [name, method](TComponent& root) {
+                                C* self = &detail::Cast<C>(root);
+                                std::function<Sig> handler =
+                                    TMethodBinding<Sig>{name, [self, method](A... args) {
+                                                          (self->*method)(std::forward<A>(args)...);
+                                                        }};
+                                return std::any(std::move(handler));
+                              }});
     return *this;
   }
 

@@ -49,14 +49,6 @@ struct TMethodBinding<R(A...)> {
   R operator()(A... args) const { return call(std::forward<A>(args)...); }
 };
 
-// A published method bound to its form: its name, its parameters as an event type spells them
-// ("(Sender: TObject)"), and the handler, a std::function of that signature.
-struct TBoundMethod {
-  std::string name;
-  std::string_view signature;
-  std::any handler;
-};
-
 struct TPropInfo {
   std::string name;
   TPropKind kind = TPropKind::pkInteger;
@@ -69,10 +61,10 @@ struct TPropInfo {
   std::function<void(TObject&, const TValue&)> set;
   // pkComponent: assigns a resolved component (or null); false when it has the wrong class.
   std::function<bool(TObject&, TComponent*)> set_component;
-  // pkEvent: the parameters its handlers take, and assigning one (null to clear) whose
-  // signature is that one.
+  // pkEvent: the parameters its handlers take, and assigning a handler (null to clear): a
+  // published method bound to its form (MethodBinder::bind) whose signature is that one.
   std::string_view event_signature;
-  std::function<void(TObject&, const TBoundMethod*)> set_event;
+  std::function<void(TObject&, const std::any* handler)> set_event;
   // pkSubObject: the owned object.
   std::function<TObject&(TObject&)> object;
   // pkCollection: the owned collection.
@@ -90,10 +82,11 @@ class TClassInfo {
  public:
   using Factory = std::function<TComponent*(TComponent* owner)>;
   using FieldSetter = std::function<bool(TComponent& root, TComponent* component)>;
-  // A published method: its parameters, and binding it to a form of the class.
+  // A published method: its parameters as an event type spells them ("(Sender: TObject)"),
+  // and binding it to a form of the class: a std::function of that signature.
   struct MethodBinder {
     std::string_view signature;
-    std::function<TBoundMethod(TComponent& root)> bind;
+    std::function<std::any(TComponent& root)> bind;
   };
 
   TClassInfo(std::string name, std::string parent, Factory factory);

@@ -177,7 +177,7 @@ class FormLoader {
                      std::string(m->signature) + ", but " + p->name + " needs a handler of " +
                      std::string(p->event_signature),
                  prop.where);
-          const TBoundMethod bound = m->bind(root_);
+          const std::any bound = m->bind(root_);
           p->set_event(*target, &bound);
         } else {
           Fail(path,
