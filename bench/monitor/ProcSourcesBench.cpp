@@ -62,7 +62,8 @@ void BM_Raw(benchmark::State& state) {
 void BM_Sample(benchmark::State& state) {
   const int root = static_cast<int>(state.range(0));
   const int which = static_cast<int>(state.range(1));
-  std::vector<std::unique_ptr<mon::TProcSource>> sources = mon::MakeProcSources(Root(root));
+  std::vector<std::unique_ptr<mon::TProcSource>> sources =
+      mon::MakeProcSources(Root(root), /*net_totals=*/true);
   if (which != kAll) {
     std::unique_ptr<mon::TProcSource> one = std::move(sources[static_cast<std::size_t>(which)]);
     sources.clear();

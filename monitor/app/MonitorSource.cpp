@@ -5,6 +5,7 @@
 
 #include "RoundLimit.h"
 #include "ctl/Vantrel.h"
+#include "monitor/sources/ProcSources.h"
 #include "rtl/Exceptions.h"
 
 namespace mon {
@@ -70,7 +71,8 @@ std::string TMonitorSource::HintAt(int x) const {
 }
 
 void TMonitorSource::SetSource(const std::string& value) {
-  if (std::find(std::begin(kSourceNames), std::end(kSourceNames), value) == std::end(kSourceNames))
+  if (value != "input" && std::find(std::begin(kProcSourceNames), std::end(kProcSourceNames),
+                                    value) == std::end(kProcSourceNames))
     throw rtl::EReadError("unknown source '" + value +
                           "': expected cpu, memory, net, disk, load or input");
   if (value == source_) return;

@@ -22,9 +22,6 @@ namespace mon {
 
 class TMonitorSource : public ui::TComponent {
  public:
-  // The names a Source can take: the /proc sources and the command line's stream.
-  static constexpr std::string_view kSourceNames[] = {"cpu",  "memory", "net",
-                                                      "disk", "load",   "input"};
   static constexpr std::uint32_t kMaxInterval = 86'400'000;  // a day
 
   explicit TMonitorSource(ui::TComponent* owner);
@@ -35,7 +32,8 @@ class TMonitorSource : public ui::TComponent {
   // Published properties.
   ctl::TVantrel* Graph() const { return graph_; }
   void SetGraph(ctl::TVantrel* value);
-  // One of kSourceNames; rtl::EReadError for any other.
+  // The name of a /proc source (kProcSourceNames) or "input", the command line's stream;
+  // rtl::EReadError for any other.
   const std::string& Source() const { return source_; }
   void SetSource(const std::string& value);
   // The channel's name in its source ("cpu", "eth0 rx", "column 2").

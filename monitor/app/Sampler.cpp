@@ -4,30 +4,12 @@
 
 #include "MonitorForm.h"
 #include "MonitorSource.h"
-#include "monitor/sources/CpuSource.h"
-#include "monitor/sources/DiskSource.h"
-#include "monitor/sources/LoadSource.h"
-#include "monitor/sources/MemorySource.h"
-#include "monitor/sources/NetSource.h"
+#include "monitor/sources/ProcSources.h"
 #include "rtl/Exceptions.h"
 #include "ui/forms/Application.h"
 #include "ui/forms/Timer.h"
 
 namespace mon {
-namespace {
-
-// The source behind a Source name of a binding below `root` ("cpu", ...; not "input").
-std::unique_ptr<TSource> MakeProcSource(const std::string& name, const std::string& root) {
-  if (name == "cpu") return std::make_unique<TCpuSource>(root);
-  if (name == "memory") return std::make_unique<TMemorySource>(root);
-  if (name == "net") return std::make_unique<TNetSource>(root, true);
-  if (name == "disk") return std::make_unique<TDiskSource>(root);
-  if (name == "load") return std::make_unique<TLoadSource>(root);
-  throw rtl::EInvalidOperation("no /proc source '" + name + "'");
-}
-
-}  // namespace
-
 TSampler::TSampler(TMonitorForm& form, TSamplerOptions options)
     : TComponent(&form), form_(form), options_(std::move(options)) {
   TStreamSource* const stream = options_.input.get();
@@ -48,7 +30,10 @@ TSampler::TSampler(TMonitorForm& form, TSamplerOptions options)
         feed->stream = stream;
         feed->source = std::move(options_.input);
       } else {
-        feed->source = MakeProcSource(binding->Source(), options_.proc_root);
+        // The network's source with its totals over the interfaces ("net rx", "net tx").
+        feed->source = MakeProcSource(binding->Source(), options_.proc_root, true);
+        if (feed->source == nullptr)
+          throw rtl::EInvalidOperation("no /proc source '" + binding->Source() + "'");
         feed->source->SetInterval(binding->Interval());
       }
       same = feeds_.insert(feeds_.end(), std::move(feed));

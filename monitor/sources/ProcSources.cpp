@@ -8,13 +8,20 @@
 
 namespace mon {
 
-std::vector<std::unique_ptr<TProcSource>> MakeProcSources(std::string_view root) {
+std::unique_ptr<TProcSource> MakeProcSource(std::string_view name, std::string_view root,
+                                            bool net_totals) {
+  if (name == "cpu") return std::make_unique<TCpuSource>(root);
+  if (name == "memory") return std::make_unique<TMemorySource>(root);
+  if (name == "net") return std::make_unique<TNetSource>(root, net_totals);
+  if (name == "disk") return std::make_unique<TDiskSource>(root);
+  if (name == "load") return std::make_unique<TLoadSource>(root);
+  return nullptr;
+}
+
+std::vector<std::unique_ptr<TProcSource>> MakeProcSources(std::string_view root, bool net_totals) {
   std::vector<std::unique_ptr<TProcSource>> sources;
-  sources.push_back(std::make_unique<TCpuSource>(root));
-  sources.push_back(std::make_unique<TMemorySource>(root));
-  sources.push_back(std::make_unique<TNetSource>(root));
-  sources.push_back(std::make_unique<TDiskSource>(root));
-  sources.push_back(std::make_unique<TLoadSource>(root));
+  for (std::string_view name : kProcSourceNames)
+    sources.push_back(MakeProcSource(name, root, net_totals));
   return sources;
 }
 
