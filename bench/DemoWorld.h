@@ -1,5 +1,5 @@
 // The demonstration's form as the program runs it, for the benchmarks of its drawings: loaded
-// from its description and fed 100 ticks, in the program's own font.
+// from its form description and fed 100 ticks, in the program's own font.
 #pragma once
 
 #include <cmath>

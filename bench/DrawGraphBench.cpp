@@ -1,12 +1,11 @@
 // The drawings of the demonstration's graphs as the program makes them: each graph's whole
-// DrawGraph with a new sample every time, as the feed gives it, and a whole feed tick, all on
-// the form loaded from its description after 100 ticks, in the program's own font. Beside each
-// graph runs its floor: one memcpy of its bitmap's bytes, as the picture must reach the control
-// in one copy at least.
+// DrawGraph with a new sample every time, as the feed gives it, and a whole feed tick, all on the
+// form loaded from its form description after 100 ticks, in the program's own font. Beside each
+// graph runs its floor: one memcpy of its bitmap's bytes, as the picture must reach the control in
+// one copy at least.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -64,12 +63,6 @@ void BM_DrawGraph(benchmark::State& state) {
   ReportFloor(state, feed.Graph(), per_draw);
 }
 
-void BM_DrawFloor(benchmark::State& state) {
-  ctl::TVantrel& graph = World().Graph(static_cast<int>(state.range(0)));
-  Floor floor(graph.Width(), graph.Height());
-  for (auto _ : state) floor.Run();
-}
-
 // Timer1Timer: two AddValue and three SetValue, each with its drawing. budget_pct is the share
 // of the 10 ms interval that one tick takes.
 void BM_FeedTick(benchmark::State& state) {
@@ -81,5 +74,4 @@ void BM_FeedTick(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DrawGraph)->ArgName("Vantrel")->DenseRange(1, 3);
-BENCHMARK(BM_DrawFloor)->ArgName("Vantrel")->DenseRange(1, 3);
 BENCHMARK(BM_FeedTick);

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   try {
     ui::Application().CreateForm(Form1);
   } catch (const std::exception& e) {
-    // A form that cannot be built from its description ends the program, once reported.
+    // A form that cannot be built from its form description ends the program, once reported.
     ui::Application().ShowException(e);
     return 1;
   }

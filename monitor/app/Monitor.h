@@ -1,4 +1,4 @@
-// The monitor as a whole: the form loaded from its description, the sources started and the
+// The monitor as a whole: the form loaded from its form description, the sources started and the
 // loop run, in a window or, for --snapshot, on the headless window system.
 #pragma once
 

@@ -36,7 +36,7 @@ class TApplication : public TComponent {
 
   // Creates a form of class T owned by the application. `reference` holds the new object
   // before its constructor runs, as code reached during construction may use it. The form is
-  // then loaded from its description (see SetFormLoader) and its OnCreate runs. On failure
+  // then loaded from its form description (see SetFormLoader) and its OnCreate runs. On failure
   // the form is freed, `reference` is null and the exception passes on.
   template <class T>
   void CreateForm(T*& reference);
@@ -80,7 +80,7 @@ class TApplication : public TComponent {
   // came and the message of the last.
   void ShowException(const std::exception& e);
 
-  // Loads a new form from its description; installed by the streaming layer. Without one,
+  // Loads a new form from its form description; installed by the streaming layer. Without one,
   // CreateForm only constructs.
   using TFormLoader = std::function<void(TForm&)>;
   static void SetFormLoader(TFormLoader loader);
