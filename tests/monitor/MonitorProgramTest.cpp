@@ -19,6 +19,7 @@
 #include "Monitor.h"
 #include "Options.h"
 #include "ProcFixture.h"
+#include "RunProgram.h"
 #include "SurfaceAssert.h"
 #include "ctl/Vantrel.h"
 #include "ui/graphics/Bmp.h"
@@ -29,44 +30,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TRun {
-  int exit_code = -1;
-  std::string err;
-  double seconds = 0;
-};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using program_test::ReadFile;
+using program_test::TRun;
 
 // Runs the monitor in `dir` with `args`, standard input from `input` (a file), and waits.
 TRun Monitor(const fs::path& dir, const std::vector<std::string>& args,
              const std::string& input = "/dev/null") {
-  const fs::path err = dir / "..stderr";
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    const int i = open(input.c_str(), O_RDONLY);
-    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(i, 0);
-    dup2(e, 2);
-    std::vector<char*> argv{const_cast<char*>(VANTREL_MONITOR)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  TRun run;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
-  run.err = ReadFile(err);
-  fs::remove(err);
-  return run;
+  std::vector<std::string> argv{VANTREL_MONITOR};
+  argv.insert(argv.end(), args.begin(), args.end());
+  program_test::TRunOptions options;
+  options.input = input;
+  return program_test::RunProgram(dir, argv, options);
 }
 
 class MonitorProgram : public ::testing::Test {
