@@ -46,10 +46,7 @@ TEST(DemoProgramTest, ShowsItsWindowUntilTheWindowIsClosedThenEndsWithZero) {
   window.RequestClose();
   const int status = program.Wait();
   XCloseDisplay(user);
-  ASSERT_NE(status, -1) << "the program did not end after its window was closed";
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(program.Err(), "");
+  ExpectEndedCleanly(status, program);
 }
 
 // SDL makes a quit of SIGINT and SIGTERM, which ends the program as closing its window does,

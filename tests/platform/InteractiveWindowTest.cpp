@@ -202,10 +202,7 @@ TEST(InteractiveProgramTest, APressFreezesTheFeedTheMenuSwitchesTheViewAndClosin
   window.RequestClose();
   const int status = program.Wait();
   XCloseDisplay(user);
-  ASSERT_NE(status, -1) << "the program did not end after its window was closed";
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(program.Err(), "");
+  ExpectEndedCleanly(status, program);
 }
 
 // A form description that cannot be read ends the program at once with one line naming it,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>
@@ -76,5 +77,14 @@ void OnDisplay(const std::string& display, F&& test) {
 // Ends the test program with a failure after `seconds` unless called again (0: never): a
 // window test that hangs in its message loop must not hold up the whole run.
 void Watchdog(unsigned seconds);
+
+// Expects the program whose wait gave `status` to have ended, after its window was closed, with
+// exit code 0 and nothing said.
+inline void ExpectEndedCleanly(int status, const TChild& program) {
+  ASSERT_NE(status, -1) << "the program did not end after its window was closed";
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(program.Err(), "");
+}
 
 }  // namespace platform_test
