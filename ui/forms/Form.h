@@ -17,8 +17,8 @@ class TPointerRouter;
 enum class TWindowState : std::uint8_t { wsNormal, wsMinimized, wsMaximized };
 using enum TWindowState;
 
-// Whether the window stays above the others (the class library's values; its MDI styles are
-// not ours).
+// Whether the window stays above the others. fsStayOnTop is 3, the value form streams store;
+// the values between are window styles this library does not have.
 enum class TFormStyle : std::uint8_t { fsNormal = 0, fsStayOnTop = 3 };
 using enum TFormStyle;
 
