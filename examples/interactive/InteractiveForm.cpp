@@ -19,16 +19,12 @@
 #include "ui/streaming/StandardClasses.h"
 #include "ui/streaming/TextForm.h"
 
-namespace {
-
-constexpr char kCaption[] = "Vantrel & TileImage Interactive Example";
-
-}  // namespace
-
 TInteractiveForm::TInteractiveForm(ui::TComponent* owner) : ui::TForm(owner) {}
 TInteractiveForm::~TInteractiveForm() = default;
 
 void TInteractiveForm::FormCreate(ui::TObject* /*sender*/) {
+  // The caption the form description gives; the frozen mark is added to it and taken off.
+  caption_ = Caption();
   pictures_ = MakeTilePictures();
   TileImage1->SetPicture(pictures_[0].get());
   ShowFrozen();
@@ -55,7 +51,7 @@ bool TInteractiveForm::Frozen() const {
 }
 
 void TInteractiveForm::ShowFrozen() {
-  SetCaption(Frozen() ? std::string(kCaption) + " (frozen)" : std::string(kCaption));
+  SetCaption(Frozen() ? caption_ + " (frozen)" : caption_);
 }
 
 void TInteractiveForm::Vantrel3MouseDown(ui::TObject* /*sender*/, ui::TMouseButton button,

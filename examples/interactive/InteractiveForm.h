@@ -77,6 +77,7 @@ class TInteractiveForm : public ui::TForm {
   ctl::TVantrel* MenuGraph() const;
   void ShowFrozen();
 
+  std::string caption_;                                 // as the form description gives it
   std::int32_t counter_ = 0;                            // the feed's ticks
   std::vector<std::unique_ptr<ui::TBitmap>> pictures_;  // the strip's pictures
   int picture_index_ = 0;

@@ -175,6 +175,22 @@ TEST_F(InteractiveTest, APressFreezesTheFeedAClickChangesThePictureADropMovesAGr
                 "running picture 1 Vantrel2 at 90,60", "running picture 1 Vantrel2 at 115,64"}));
 }
 
+TEST_F(InteractiveTest, TheCaptionIsTheDescriptionsAndAFreezeMarksIt) {
+  std::string text = FormText();
+  const std::string line = "Caption = 'Vantrel & TileImage Interactive Example'";
+  ASSERT_NE(text.find(line), std::string::npos);
+  text.replace(text.find(line), line.size(), "Caption = 'My graphs'");
+  TInteractiveForm edited(nullptr);
+  ui::LoadForm(edited, ui::ReadTextForm(text));
+  edited.DoCreate();
+  std::vector<std::string> captions{edited.Caption()};
+  for (int press = 0; press < 2; ++press) {
+    edited.Vantrel3MouseDown(edited.Vantrel3, ui::mbLeft, {}, 0, 0);
+    captions.push_back(edited.Caption());
+  }
+  EXPECT_EQ(captions, (std::vector<std::string>{"My graphs", "My graphs (frozen)", "My graphs"}));
+}
+
 TEST_F(InteractiveTest, HintsShowOverTheGraphs) {
   system->At(1 * kMs, [&] { system->Pointer(At(ui::paMove, 20, 30)); });
   system->At(600 * kMs, [&] { system->Pointer(At(ui::paMove, 190, 170)); });

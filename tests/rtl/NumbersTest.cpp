@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iomanip>
 #include <limits>
 #include <ostream>
 #include <vector>
@@ -46,8 +47,10 @@ struct RoundCase {
   std::int32_t expected;
 };
 
+// Every digit the value has, so that two cases near one another get names of their own.
 void PrintTo(const RoundCase& c, std::ostream* os) {
-  *os << static_cast<double>(c.value) << " -> " << c.expected;
+  *os << std::setprecision(std::numeric_limits<Extended>::max_digits10) << c.value << " -> "
+      << c.expected;
 }
 
 class RoundTest : public ::testing::TestWithParam<RoundCase> {};

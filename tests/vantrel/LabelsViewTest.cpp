@@ -46,8 +46,10 @@ struct FitCase {
   std::string shown;
 };
 
+// The width and the bevel too: one text is a case in several of them.
 void PrintTo(const FitCase& c, std::ostream* os) {
-  *os << '"' << c.desc << "\" -> \"" << c.shown << '"';
+  *os << '"' << c.desc << "\" in " << c.width << (c.bevel == ui::bvNone ? "" : " bevelled")
+      << " -> \"" << c.shown << '"';
 }
 
 class Descriptions : public LabelsView, public ::testing::WithParamInterface<FitCase> {};
