@@ -111,10 +111,13 @@ int TFont::Size() const {
   long long q = (std::llabs(n) + ppi / 2) / ppi;
   return static_cast<int>(n < 0 ? -q : q);
 }
-void TFont::SetSize(int points) {
+int TFont::HeightOfPoints(int points) {
   long long n = -static_cast<long long>(points) * PixelsPerInch();
   long long q = (std::llabs(n) + 36) / 72;
-  SetHeight(static_cast<int>(n < 0 ? -q : q));
+  return static_cast<int>(n < 0 ? -q : q);
+}
+void TFont::SetSize(int points) {
+  SetHeight(HeightOfPoints(points));
 }
 void TFont::SetColor(TColor value) {
   if (color_ == value) return;

@@ -91,11 +91,13 @@ inline constexpr TFontCharset SYMBOL_CHARSET = 2;
 inline constexpr TFontCharset OEM_CHARSET = 255;
 
 // A font by family name and height. Height < 0 is the character height in pixels without
-// internal leading; Size is the same in points at PixelsPerInch.
+// internal leading; Size is the same in points at PixelsPerInch. A new font (a new canvas's
+// too) is kDefaultPoints at the resolution of that moment: 11 pixels at 96, 16 at 144.
 class TFont : public TGraphicsObject {
  public:
   // The resolution fonts are converted at until the window system tells the screen's.
   static constexpr int kPixelsPerInch = 96;
+  static constexpr int kDefaultPoints = 8;
   // The screen's pixels per inch, for every font of the process: set by the window system when
   // it opens a display (values below 1: kPixelsPerInch).
   static int PixelsPerInch();
@@ -124,7 +126,9 @@ class TFont : public TGraphicsObject {
  private:
   std::uint64_t face_revision_ = 0;
   std::string name_ = "MS Sans Serif";
-  int height_ = -11;
+  static int HeightOfPoints(int points);
+
+  int height_ = HeightOfPoints(kDefaultPoints);
   TColor color_ = clWindowText;
   TFontCharset charset_ = DEFAULT_CHARSET;
   TFontStyles style_;
