@@ -107,7 +107,6 @@ class TVantrel : public ui::TGraphicControl {
   TVantrelLayout Layout() const;
   std::int64_t Value(int index) const { return values_.at(static_cast<std::size_t>(index)); }
   TVantrelSize LastSize() const { return TVantrelSize{last_width_, last_height_}; }
-  std::uint64_t Drawings() const { return drawings_; }
 
   // The text of the newest value as `view` shows it, or nothing when Divisor is 0 or no entry
   // is shown. Raises EInvalidOp when the number to write lies outside the 32-bit range.
@@ -119,6 +118,9 @@ class TVantrel : public ui::TGraphicControl {
   void Notification(ui::TComponent* component, ui::TOperation operation) override;
 
  private:
+  // The tests' view of how often the graph has drawn (tests/support/VantrelProbe.h).
+  friend struct TVantrelProbe;
+
   bool Bevelled() const { return bevel_ != ui::bvNone; }
   // Maps the value range and size onto FScale, FZeroPos, FZeroLine, FInnerRect and ValuesCount,
   // in that order, and narrows the control so that no more bars fit than the store holds.
@@ -162,7 +164,7 @@ class TVantrel : public ui::TGraphicControl {
   std::int32_t values_count_ = 0;
   std::int32_t last_width_ = 0;
   std::int32_t last_height_ = 0;
-  std::uint64_t drawings_ = 0;
+  std::uint64_t drawings_ = 0;  // completed drawings, read by the tests' TVantrelProbe
 };
 
 }  // namespace ctl

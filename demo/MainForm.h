@@ -33,15 +33,13 @@ class TForm1 : public ui::TForm {
   void FormCreate(ui::TObject* sender);
 
   std::int32_t Counter() const { return FCounter; }
-  void SetCounterForTesting(std::int32_t value) { FCounter = value; }
 
  private:
+  // The tests, which set the counter near its end to see it wrap.
+  friend struct TForm1Probe;
+
   std::int32_t FCounter = 0;  // ticks handled; wraps after 2147483647
 };
-
-// The sine sample of a tick: 100 × sin(counter × one tenth), each step in extended precision,
-// rounded to the nearest integer (ties to even). Lies in -100 .. 100.
-std::int32_t FeedSample(std::int32_t counter);
 
 // Builds a Form1 of its own from the form description the program carries, as the
 // application does for its main form (all classes registered, loaded, then FormCreate).

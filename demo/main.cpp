@@ -8,12 +8,14 @@
 #include <exception>
 #include <memory>
 
+#include "HeadlessRun.h"
 #include "MainForm.h"
 #include "MainFormRegistration.h"
 #include "Resources.h"
 #include "ctl/Vantrel.h"
 #include "ui/forms/Application.h"
 #include "ui/forms/Timer.h"
+#include "ui/headless/HeadlessSystem.h"
 #include "ui/platform/Display.h"
 
 namespace {
@@ -27,14 +29,22 @@ void PrintNewest(const char* name, const ctl::TVantrel& g, int n) {
   std::printf("\n");
 }
 
-// The form after a few ticks delivered by hand, printed: the program's check without a window.
-void PrintTicks() {
-  constexpr int kTicks = 5;
-  for (int i = 0; i < kTicks; ++i) Form1->Timer1->Tick();
+constexpr char kUsage[] = "usage: vantrel-demo [--headless]\n";
+constexpr char kHelp[] =
+    "A window with a strip of marble tiles, a bar graph of a sine feed and its value as three\n"
+    "text lines blended into the tiles, and a black graph of three random positions; the\n"
+    "form's timer feeds them every 10 ms until the window is closed.\n"
+    "\n"
+    "  --headless  no window: the form on the headless window system's virtual clock for\n"
+    "              five timer ticks, then what the graphs hold, printed\n"
+    "  --help      this text\n";
+constexpr int kHeadlessTicks = 5;
 
-  std::printf("%s: %d ticks\n", Form1->Caption().c_str(), kTicks);
-  PrintNewest("Vantrel1", *Form1->Vantrel1, kTicks);
-  PrintNewest("Vantrel2", *Form1->Vantrel2, kTicks);
+// The form after a few ticks, printed: the program's check without a window.
+void PrintTicks(int ticks) {
+  std::printf("%s: %d ticks\n", Form1->Caption().c_str(), ticks);
+  PrintNewest("Vantrel1", *Form1->Vantrel1, ticks);
+  PrintNewest("Vantrel2", *Form1->Vantrel2, ticks);
   if (auto text = Form1->Vantrel1->ValueText(ctl::vsGraph))
     std::printf("Vantrel1 caption: \"%s\"\n", text->c_str());
   if (auto text = Form1->Vantrel2->ValueText(ctl::vsLabels))
@@ -49,15 +59,22 @@ void PrintTicks() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::printf("%s\n%s", kUsage, kHelp);
+    return 0;
+  }
   const bool headless = argc == 2 && std::strcmp(argv[1], "--headless") == 0;
   if (argc > 1 && !headless) {
-    std::fprintf(stderr, "usage: vantrel-demo [--headless]\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   RegisterDemoClasses();
 
+  std::unique_ptr<ui::THeadlessSystem> headless_system;
   std::unique_ptr<ui::TDisplay> display;
-  if (!headless) {
+  if (headless) {
+    headless_system = std::make_unique<ui::THeadlessSystem>();
+  } else {
     try {
       display = std::make_unique<ui::TDisplay>();
     } catch (const std::exception& e) {
@@ -77,12 +94,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  if (headless) {
-    PrintTicks();
-    delete Form1;
-    return 0;
-  }
   try {
+    if (headless) {
+      RunTicks(*headless_system, *Form1->Timer1, kHeadlessTicks,
+               [] { PrintTicks(kHeadlessTicks); });
+      return 0;
+    }
     ui::Application().Run();
   } catch (const std::exception& e) {
     ui::Application().ShowException(e);  // no window could be made for the form

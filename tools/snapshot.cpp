@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "HeadlessRun.h"
 #include "MainForm.h"
 #include "MainFormRegistration.h"
 #include "ToolSupport.h"
@@ -47,12 +48,7 @@ void Snapshot(const std::string& out, std::int64_t ticks, int scale) {
         if (handler) handler(sender);
         progress.Step(++done);
       });
-  // Just after the last tick, once the window shows it.
-  system.At(static_cast<std::uint64_t>(ticks) * form->Timer1->Interval() *
-                    ui::THeadlessSystem::kMillisecond +
-                1,
-            [] { ui::Application().Terminate(); });
-  ui::Application().Run();
+  RunTicks(system, *form->Timer1, ticks);
   progress.Finish();
   const ui::TSurface& shown = system.MainWindow().pixels;
   const ui::TSurface picture = scale == 1 ? ui::TSurface() : Enlarged(shown, scale);

@@ -1,16 +1,14 @@
 #include "InteractiveForm.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
+#include "Feed.h"
 #include "TilePictures.h"
 #include "ctl/Registration.h"
 #include "ctl/TileImage.h"
 #include "ctl/Vantrel.h"
 #include "rtl/Integers.h"
-#include "rtl/Numbers.h"
-#include "rtl/Random.h"
 #include "ui/forms/Application.h"
 #include "ui/forms/Timer.h"
 #include "ui/menus/PopupMenu.h"
@@ -31,12 +29,11 @@ void TInteractiveForm::FormCreate(ui::TObject* /*sender*/) {
 }
 
 void TInteractiveForm::Timer1Timer(ui::TObject* /*sender*/) {
-  // The demonstration's feed: 100 × sin(counter / 10), rounded, to both wave graphs.
-  const rtl::Extended angle = static_cast<rtl::Extended>(counter_) * rtl::kOneTenth;
-  const std::int64_t sample = rtl::Round(std::sin(angle) * rtl::kHundred);
+  // The demonstration's feed.
+  const std::int64_t sample = FeedSample(counter_);
   Vantrel1->AddValue(sample);
   Vantrel2->AddValue(sample);
-  for (std::uint8_t place : {5, 10, 20}) Vantrel3->SetValue(place, rtl::Random(120) - 20);
+  for (std::uint8_t place : {5, 10, 20}) Vantrel3->SetValue(place, FeedPosition());
   counter_ = rtl::WrapAdd(counter_, 1);
 }
 

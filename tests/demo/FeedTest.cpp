@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "Feed.h"
 #include "MainForm.h"
+#include "VantrelProbe.h"
 #include "ctl/Vantrel.h"
 #include "rtl/Random.h"
 #include "ui/forms/Dialogs.h"
@@ -29,6 +31,15 @@ struct ReferenceRandom {
 int ReferenceSample(std::int64_t counter) {
   return static_cast<int>(std::lround(100.0 * std::sin(static_cast<double>(counter) / 10.0)));
 }
+
+}  // namespace
+
+// Sets the form's tick counter, which only the feed moves.
+struct TForm1Probe {
+  static void SetCounter(TForm1& form, std::int32_t value) { form.FCounter = value; }
+};
+
+namespace {
 
 class Feed : public ::testing::Test {
  protected:
@@ -80,7 +91,7 @@ TEST_F(Feed, FormHoldsTheStoredValues) {
   EXPECT_EQ(v3.Divisor(), 0);
   for (ctl::TVantrel* g : {&v1, &v2, &v3}) {
     // ColorText, LinePos and ShowLine draw at once while the form is built.
-    EXPECT_EQ(g->Drawings(), 3u) << g->Name();
+    EXPECT_EQ(ctl::TVantrelProbe::Drawings(*g), 3u) << g->Name();
     EXPECT_FALSE(g->ComponentState().Contains(ui::csLoading)) << g->Name();
   }
   EXPECT_EQ(v3.ValueText(ctl::vsGraph), std::nullopt);
@@ -99,7 +110,7 @@ class Samples : public Feed, public ::testing::WithParamInterface<SampleCase> {}
 
 TEST_P(Samples, SineOfTheCounter) {
   EXPECT_EQ(FeedSample(GetParam().counter), GetParam().sample);
-  form->SetCounterForTesting(GetParam().counter);
+  TForm1Probe::SetCounter(*form, GetParam().counter);
   Tick();
   EXPECT_EQ(NewestOf(*form->Vantrel1), GetParam().sample);
   EXPECT_EQ(NewestOf(*form->Vantrel2), GetParam().sample);
@@ -143,7 +154,7 @@ TEST_F(Feed, CounterWrapsAfterTheLargestValue) {
     const long double argument = static_cast<long double>(c) * 0.1L;
     return static_cast<int>(std::lrint(std::sin(argument) * 100.0L));
   };
-  form->SetCounterForTesting(kMax);
+  TForm1Probe::SetCounter(*form, kMax);
   Tick();
   EXPECT_EQ(form->Counter(), kMin);
   EXPECT_EQ(NewestOf(*form->Vantrel1), extended_sample(kMax));
@@ -154,9 +165,9 @@ TEST_F(Feed, CounterWrapsAfterTheLargestValue) {
 }
 
 TEST_F(Feed, ThousandTicksHoldWhatTheRulesGive) {
-  const std::uint64_t drawn1 = form->Vantrel1->Drawings();
-  const std::uint64_t drawn2 = form->Vantrel2->Drawings();
-  const std::uint64_t drawn3 = form->Vantrel3->Drawings();
+  const std::uint64_t drawn1 = ctl::TVantrelProbe::Drawings(*form->Vantrel1);
+  const std::uint64_t drawn2 = ctl::TVantrelProbe::Drawings(*form->Vantrel2);
+  const std::uint64_t drawn3 = ctl::TVantrelProbe::Drawings(*form->Vantrel3);
   constexpr int kTicks = 1000;
   for (int i = 0; i < kTicks; ++i) Tick();
 
@@ -188,9 +199,10 @@ TEST_F(Feed, ThousandTicksHoldWhatTheRulesGive) {
     const std::int64_t expected = i == 5 ? at[0] : i == 10 ? at[1] : i == 20 ? at[2] : 0;
     ASSERT_EQ(form->Vantrel3->Value(i), expected) << "entry " << i;
   }
-  EXPECT_EQ(form->Vantrel1->Drawings() - drawn1, std::uint64_t{kTicks});
-  EXPECT_EQ(form->Vantrel2->Drawings() - drawn2, std::uint64_t{kTicks});
-  EXPECT_EQ(form->Vantrel3->Drawings() - drawn3, static_cast<std::uint64_t>(changes))
+  EXPECT_EQ(ctl::TVantrelProbe::Drawings(*form->Vantrel1) - drawn1, std::uint64_t{kTicks});
+  EXPECT_EQ(ctl::TVantrelProbe::Drawings(*form->Vantrel2) - drawn2, std::uint64_t{kTicks});
+  EXPECT_EQ(ctl::TVantrelProbe::Drawings(*form->Vantrel3) - drawn3,
+            static_cast<std::uint64_t>(changes))
       << "a repeated random value draws nothing";
   EXPECT_LT(changes, 3 * kTicks);
   EXPECT_EQ(rtl::RandSeed, random.seed);

@@ -8,6 +8,7 @@
 #include "FailingMemory.h"
 #include "MainForm.h"
 #include "SurfaceAssert.h"
+#include "VantrelProbe.h"
 #include "ctl/Vantrel.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Random.h"
@@ -32,9 +33,9 @@ TEST(FormMemory, FailedResizeLeavesTheFormAsItWasAndTheNextTickDraws) {
   ASSERT_EQ(form->Surface().Width(), before.Width());
   ASSERT_EQ(form->Surface().Height(), before.Height());
   EXPECT_TRUE(surface_test::SameSurface(form->Surface(), before));
-  const std::uint64_t drawings = form->Vantrel1->Drawings();
+  const std::uint64_t drawings = ctl::TVantrelProbe::Drawings(*form->Vantrel1);
   form->Timer1->Tick();
-  EXPECT_EQ(form->Vantrel1->Drawings(), drawings + 1);
+  EXPECT_EQ(ctl::TVantrelProbe::Drawings(*form->Vantrel1), drawings + 1);
   EXPECT_FALSE(surface_test::SameSurface(form->Surface(), before)) << "the tick drew";
 }
 

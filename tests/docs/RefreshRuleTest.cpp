@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CountingParent.h"
+#include "VantrelProbe.h"
 #include "ctl/Registration.h"
 #include "ctl/Vantrel.h"
 #include "ui/streaming/ClassRegistry.h"
@@ -60,7 +61,9 @@ TEST_P(RefreshRule, SaysWhatTheSetterDoes) {
     ASSERT_NE(as_control, nullptr);
     as_control->SetParent(&parent);
     const auto* graph = dynamic_cast<const ctl::TVantrel*>(control);
-    auto drawings = [graph] { return graph != nullptr ? graph->Drawings() : std::uint64_t{0}; };
+    auto drawings = [graph] {
+      return graph != nullptr ? ctl::TVantrelProbe::Drawings(*graph) : std::uint64_t{0};
+    };
 
     const ui::TValue held = p->get(*control);
     for (const bool same : {true, false}) {

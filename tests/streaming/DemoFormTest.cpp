@@ -15,6 +15,7 @@
 #include "MainFormRegistration.h"
 #include "Marble.h"
 #include "Resources.h"
+#include "VantrelProbe.h"
 #include "ctl/TileImage.h"
 #include "ctl/Vantrel.h"
 #include "rtl/Exceptions.h"
@@ -285,13 +286,14 @@ TEST_F(DemoForm, AssignmentsHappenInTheOrderThatMatters) {
   observer.before_property = [&](const std::string& path) {
     before = form.requests;
     ctl::TVantrel* g = graph_of(path);
-    drawings_before = g != nullptr ? g->Drawings() : 0;
+    drawings_before = g != nullptr ? ctl::TVantrelProbe::Drawings(*g) : 0;
   };
   observer.after_property = [&](const std::string& path) {
     order.push_back(path);
     repaints[path] += form.requests - before;
     ctl::TVantrel* g = graph_of(path);
-    if (g != nullptr && g->Drawings() != drawings_before && g->TileImage() != nullptr)
+    if (g != nullptr && ctl::TVantrelProbe::Drawings(*g) != drawings_before &&
+        g->TileImage() != nullptr)
       drawn_with_tiles.push_back(path);
   };
   ui::LoadForm(form, Form1Resource(), &observer);

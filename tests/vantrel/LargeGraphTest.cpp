@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "VantrelProbe.h"
 #include "ctl/Vantrel.h"
 #include "ui/controls/Control.h"
 
@@ -25,9 +26,9 @@ TEST(LargeGraph, GraphsOf20000PixelsDraw) {
     graph->SetBetweenSpace(c.between);
     graph->SetColorBg(ui::clBlack);
     graph->SetColorFg(ui::clWhite);
-    const std::uint64_t drawings = graph->Drawings();
+    const std::uint64_t drawings = ctl::TVantrelProbe::Drawings(*graph);
     EXPECT_NO_THROW(graph->AddValue(100));
-    EXPECT_EQ(graph->Drawings(), drawings + 1);
+    EXPECT_EQ(ctl::TVantrelProbe::Drawings(*graph), drawings + 1);
     EXPECT_EQ(graph->Width(), c.width);
     // The newest bar, at the top of its range, reaches the row under the bevel.
     const int x = 1 + (graph->ValuesCount() - 1) * c.between;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "VantrelFixture.h"
+#include "VantrelProbe.h"
 #include "rtl/Exceptions.h"
 #include "ui/controls/Image.h"
 #include "ui/forms/Dialogs.h"
@@ -44,7 +45,7 @@ TEST(Vantrel, NewGraphHoldsTheDefaultsAndNeedsNoParent) {
   EXPECT_EQ(g.LinePen()->Mode(), ui::pmCopy);
   EXPECT_EQ(g.Canvas().Brush().Color(), ui::clBtnFace);
   for (int i = 0; i < TVantrel::kStoreSize; ++i) ASSERT_EQ(g.Value(i), 0) << i;
-  EXPECT_EQ(g.Drawings(), 0u);
+  EXPECT_EQ(ctl::TVantrelProbe::Drawings(g), 0u);
   EXPECT_EQ(g.LastSize(), (ctl::TVantrelSize{0, 0}));
 }
 
@@ -60,7 +61,7 @@ TEST(Vantrel, DrawingWithoutAParentRaisesAndKeepsTheValue) {
   EXPECT_EQ(g.ColorText(), ui::clRed);
   EXPECT_THROW(g.AddValue(5), rtl::EInvalidOperation);
   EXPECT_EQ(g.Value(27), 5);
-  EXPECT_EQ(g.Drawings(), 0u);
+  EXPECT_EQ(ctl::TVantrelProbe::Drawings(g), 0u);
 }
 
 // One assignment and what it must cause: a drawing at once, a repaint request, or nothing.

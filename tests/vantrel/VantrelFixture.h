@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "VantrelProbe.h"
 #include "ctl/Vantrel.h"
 #include "ui/controls/Control.h"
 
@@ -32,10 +33,12 @@ class GraphTest : public ::testing::Test {
   // Forgets what happened so far.
   void Reset() {
     parent->invalidations = 0;
-    drawings = graph->Drawings();
+    drawings = ctl::TVantrelProbe::Drawings(*graph);
   }
   int Invalidations() const { return parent->invalidations; }
-  int NewDrawings() const { return static_cast<int>(graph->Drawings() - drawings); }
+  int NewDrawings() const {
+    return static_cast<int>(ctl::TVantrelProbe::Drawings(*graph) - drawings);
+  }
 
   // Draws once through a setter that always draws, so that the layout follows the size.
   void DrawNow() { graph->SetShowLine(graph->ShowLine()); }
