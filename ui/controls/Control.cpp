@@ -1,6 +1,8 @@
 #include "ui/controls/Control.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "ui/controls/Drag.h"
@@ -9,6 +11,18 @@
 #include "ui/menus/PopupMenu.h"
 
 namespace ui {
+namespace {
+
+// `r` moved by (dx, dy), its edges held to the 32-bit range.
+TRect Shifted(const TRect& r, std::int64_t dx, std::int64_t dy) {
+  auto at = [](std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  };
+  return TRect{at(r.Left + dx), at(r.Top + dy), at(r.Right + dx), at(r.Bottom + dy)};
+}
+
+}  // namespace
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
@@ -247,7 +261,12 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
 }
 
 void TWinControl::InvalidateRect(const TRect& area) {
-  invalid_ = Union(invalid_, Intersect(area, TRect{0, 0, ClientWidth(), ClientHeight()}));
+  const TRect mine = Intersect(area, TRect{0, 0, ClientWidth(), ClientHeight()});
+  if (Parent() == nullptr) {
+    invalid_ = Union(invalid_, mine);
+    return;
+  }
+  if (Visible() && !mine.IsEmpty()) Parent()->InvalidateRect(Shifted(mine, Left(), Top()));
 }
 
 TRect TWinControl::Update() {
@@ -269,6 +288,33 @@ void TWinControl::PaintArea(const TRect& area) {
     const TRect part = Intersect(clip, c->BoundsRect());
     if (!part.IsEmpty()) c->PaintRequest(part);
   }
+}
+
+void TWinControl::PaintRequest(const TRect& area) {
+  const TRect mine =
+      Shifted(area, -static_cast<std::int64_t>(Left()), -static_cast<std::int64_t>(Top()));
+  PaintArea(mine);
+  ShowOnParent(mine);
+}
+
+void TWinControl::SurfaceChanged(const TRect& area) {
+  if (Parent() == nullptr || !Visible()) return;
+  const TRect shown = ShowOnParent(area);
+  if (!shown.IsEmpty()) Parent()->SurfaceChanged(shown);
+}
+
+TRect TWinControl::ShowOnParent(const TRect& area) {
+  TWinControl* parent = Parent();
+  if (parent == nullptr) return TRect{};
+  TSurface& target = parent->Surface();
+  const TRect from = Intersect(area, TRect{0, 0, surface_.Width(), surface_.Height()});
+  const TRect to =
+      Intersect(Shifted(from, Left(), Top()), TRect{0, 0, target.Width(), target.Height()});
+  if (to.IsEmpty()) return TRect{};
+  const auto width = static_cast<std::size_t>(to.Width());
+  for (int y = to.Top; y < to.Bottom; ++y)
+    std::copy_n(surface_.Row(y - Top()) + (to.Left - Left()), width, target.Row(y) + to.Left);
+  return to;
 }
 
 TControl* TWinControl::ControlAtPos(TPoint point, bool allow_disabled) const {

@@ -195,18 +195,24 @@ class TWinControl : public TControl {
   // the bounds and the surface stay as they were.
   void SetBounds(int left, int top, int width, int height) override;
 
-  // Marks part of the client area for a later repaint.
+  // Marks part of the client area for a later repaint; a container inside another marks it on
+  // the outermost container, whose repaint reaches it.
   virtual void InvalidateRect(const TRect& area);
   void Invalidate() override { InvalidateRect(TRect{0, 0, ClientWidth(), ClientHeight()}); }
   // Repaints what is marked: erases it with Color and asks each visible child control there to
   // paint, in creation order. Returns the area that was repainted.
   TRect Update();
-  // Repaints `area` now, whether or not it is marked.
+  // Repaints `area` now, whether or not it is marked; containers inside it repaint their part
+  // and show it on this surface.
   void PaintArea(const TRect& area);
+  // As a container inside another: repaints `area` (parent coordinates) on its own surface
+  // and copies it onto the parent's.
+  void PaintRequest(const TRect& area) override;
 
   // Called after pixels of the surface changed outside a repaint (a control drawing at once),
-  // with the touched area: a window shows it here. The base does nothing.
-  virtual void SurfaceChanged(const TRect& /*area*/) {}
+  // with the touched area: a window shows it here. A container inside another copies the area
+  // onto its parent's surface and tells the parent.
+  virtual void SurfaceChanged(const TRect& area);
 
   // Lays out aligned child controls (alTop and friends) in the client area.
   void Realign();
@@ -220,6 +226,10 @@ class TWinControl : public TControl {
   virtual void UpdatePointerShape() {}
 
  private:
+  // Copies `area` of the surface (client coordinates) onto the parent's surface, where the
+  // client area lies there, and returns the part of the parent's surface it covered.
+  TRect ShowOnParent(const TRect& area);
+
   std::vector<TControl*> controls_;
   TSurface surface_;
   TRect invalid_;
