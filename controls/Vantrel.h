@@ -27,19 +27,13 @@ class TTileImage;
 enum class TViewStyle : std::uint8_t { vsGraph, vsLabels };
 using enum TViewStyle;
 
-// The layout results, read back for tests and tools.
+// The layout's results, read back by tools and tests.
 struct TVantrelLayout {
   rtl::Extended Scale = 0;    // pixel rows per value unit, as held (40 bits)
   rtl::Extended ZeroPos = 0;  // the zero level as a real row, as held (40 bits)
   std::int32_t ZeroLine = 0;  // pixel row of the zero level
   ui::TRect InnerRect;        // the area inside the bevel
   std::int32_t ValuesCount = 0;
-};
-
-struct TVantrelSize {
-  std::int32_t Width = 0;
-  std::int32_t Height = 0;
-  friend bool operator==(const TVantrelSize&, const TVantrelSize&) = default;
 };
 
 class TVantrel : public ui::TGraphicControl {
@@ -103,10 +97,9 @@ class TVantrel : public ui::TGraphicControl {
   TViewStyle ViewStyle() const { return view_style_; }
   void SetViewStyle(TViewStyle value);  // compares, repaint
 
-  // Read-only views for tests and tools.
+  // The layout's results, and the entry `index` of the store (0 is the oldest).
   TVantrelLayout Layout() const;
   std::int64_t Value(int index) const { return values_.at(static_cast<std::size_t>(index)); }
-  TVantrelSize LastSize() const { return TVantrelSize{last_width_, last_height_}; }
 
   // The text of the newest value as `view` shows it, or nothing when Divisor is 0 or no entry
   // is shown. Raises EInvalidOp when the number to write lies outside the 32-bit range.
@@ -118,7 +111,8 @@ class TVantrel : public ui::TGraphicControl {
   void Notification(ui::TComponent* component, ui::TOperation operation) override;
 
  private:
-  // The tests' view of how often the graph has drawn (tests/support/VantrelProbe.h).
+  // The tests' view of how often the graph has drawn and at which size it drew last
+  // (tests/support/VantrelProbe.h).
   friend struct TVantrelProbe;
 
   bool Bevelled() const { return bevel_ != ui::bvNone; }

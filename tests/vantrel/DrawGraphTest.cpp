@@ -13,6 +13,7 @@
 
 #include "DrawTestFixture.h"
 #include "SurfaceAssert.h"
+#include "VantrelProbe.h"
 #include "ctl/TileImage.h"
 #include "ctl/Vantrel.h"
 #include "rtl/Exceptions.h"
@@ -347,7 +348,7 @@ TEST_F(BarView, ResizeRecomputesTheLayoutAtTheNextDrawingOnly) {
   EXPECT_EQ(graph->ValuesCount(), 28) << "not before the drawing";
   Redraw();
   EXPECT_EQ(graph->ValuesCount(), 55);
-  EXPECT_EQ(graph->LastSize(), (ctl::TVantrelSize{169, 65}));
+  EXPECT_EQ(ctl::TVantrelProbe::LastSize(*graph), (ctl::TVantrelSize{169, 65}));
 
   // A range of zero makes every layout fail. At an unchanged size the drawing does not
   // recompute it and succeeds with the layout it has.
@@ -357,10 +358,10 @@ TEST_F(BarView, ResizeRecomputesTheLayoutAtTheNextDrawingOnly) {
   graph->SetHeight(80);
   EXPECT_THROW(Redraw(), rtl::EZeroDivide);
   EXPECT_THROW(Redraw(), rtl::EZeroDivide);
-  EXPECT_EQ(graph->LastSize(), (ctl::TVantrelSize{169, 65}));
+  EXPECT_EQ(ctl::TVantrelProbe::LastSize(*graph), (ctl::TVantrelSize{169, 65}));
   graph->SetValueMin(-20);
   EXPECT_NO_THROW(Redraw());
-  EXPECT_EQ(graph->LastSize(), (ctl::TVantrelSize{169, 80}));
+  EXPECT_EQ(ctl::TVantrelProbe::LastSize(*graph), (ctl::TVantrelSize{169, 80}));
 }
 
 class References : public BarView {

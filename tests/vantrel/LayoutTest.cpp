@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "VantrelFixture.h"
+#include "VantrelProbe.h"
 #include "rtl/Exceptions.h"
 #include "rtl/Real48.h"
 
@@ -345,18 +346,18 @@ TEST_F(GraphTest, WidthLimitTakesEffectBeforeTheRangeFails) {
 
 TEST_F(GraphTest, FailedDrawingKeepsItsSizeRecordAndFailsAgain) {
   DrawNow();
-  EXPECT_EQ(graph->LastSize(), (ctl::TVantrelSize{88, 65}));
+  EXPECT_EQ(ctl::TVantrelProbe::LastSize(*graph), (ctl::TVantrelSize{88, 65}));
   EXPECT_THROW(graph->SetValueMin(101), rtl::EZeroDivide);
   graph->SetWidth(100);
   Reset();
   EXPECT_THROW(DrawNow(), rtl::EZeroDivide);
   EXPECT_THROW(graph->AddValue(1), rtl::EZeroDivide);
   EXPECT_EQ(NewDrawings(), 0);
-  EXPECT_EQ(graph->LastSize(), (ctl::TVantrelSize{88, 65}));
+  EXPECT_EQ(ctl::TVantrelProbe::LastSize(*graph), (ctl::TVantrelSize{88, 65}));
   graph->SetValueMin(0);
   DrawNow();
   EXPECT_EQ(NewDrawings(), 1);
-  EXPECT_EQ(graph->LastSize(), (ctl::TVantrelSize{100, 65}));
+  EXPECT_EQ(ctl::TVantrelProbe::LastSize(*graph), (ctl::TVantrelSize{100, 65}));
   EXPECT_EQ(graph->ValuesCount(), 32);
 }
 
@@ -382,7 +383,7 @@ TEST_F(GraphTest, SizeChangeAloneWaitsForTheNextDrawing) {
   EXPECT_EQ(graph->ValuesCount(), 28);
   DrawNow();
   EXPECT_EQ(graph->ValuesCount(), 55);
-  EXPECT_EQ(graph->LastSize(), (ctl::TVantrelSize{169, 65}));
+  EXPECT_EQ(ctl::TVantrelProbe::LastSize(*graph), (ctl::TVantrelSize{169, 65}));
 }
 
 }  // namespace

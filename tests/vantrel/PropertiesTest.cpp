@@ -46,7 +46,7 @@ TEST(Vantrel, NewGraphHoldsTheDefaultsAndNeedsNoParent) {
   EXPECT_EQ(g.Canvas().Brush().Color(), ui::clBtnFace);
   for (int i = 0; i < TVantrel::kStoreSize; ++i) ASSERT_EQ(g.Value(i), 0) << i;
   EXPECT_EQ(ctl::TVantrelProbe::Drawings(g), 0u);
-  EXPECT_EQ(g.LastSize(), (ctl::TVantrelSize{0, 0}));
+  EXPECT_EQ(ctl::TVantrelProbe::LastSize(g), (ctl::TVantrelSize{0, 0}));
 }
 
 TEST(Vantrel, DrawingWithoutAParentRaisesAndKeepsTheValue) {
@@ -216,7 +216,7 @@ TEST_F(GraphTest, PaintRequestDrawsTheGraph) {
   parent->Invalidate();
   parent->Update();
   EXPECT_EQ(NewDrawings(), 1);
-  EXPECT_EQ(graph->LastSize(), (ctl::TVantrelSize{88, 65}));
+  EXPECT_EQ(ctl::TVantrelProbe::LastSize(*graph), (ctl::TVantrelSize{88, 65}));
 }
 
 }  // namespace
