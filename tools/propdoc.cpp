@@ -1,8 +1,8 @@
 // Writes the reference of the published properties and events of TVantrel and TTileImage from
 // the class registry's own tables: type, default (the value after construction, as the text
 // form writes it) and what assigning the property refreshes.
-//   propdoc docs/properties.md            writes the page
-//   propdoc --check docs/properties.md    exit code 1 when the page differs from what it writes
+//   vantrel-propdoc docs/properties.md           writes the page
+//   vantrel-propdoc --check docs/properties.md   exit code 1 when the page differs from it
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -20,8 +20,15 @@
 namespace {
 
 constexpr char kUsage[] =
-    "usage: propdoc page.md\n"
-    "       propdoc --check page.md\n";
+    "usage: vantrel-propdoc page.md\n"
+    "       vantrel-propdoc --check page.md\n";
+constexpr char kHelp[] =
+    "Writes the reference of the published properties and events of TVantrel and TTileImage,\n"
+    "in Markdown, from the class registry's own tables: each property's type, its default and\n"
+    "what assigning it refreshes.\n"
+    "\n"
+    "  --check  writes nothing; exit code 1 when page.md differs from what would be written\n"
+    "  --help   this text\n";
 
 constexpr std::string_view kClasses[] = {"TVantrel", "TTileImage"};
 
@@ -131,7 +138,7 @@ std::string Page() {
   std::string page =
       "# Published properties and events\n\n"
       "<!-- Written by tools/propdoc from the class registry; edit the registration, not this "
-      "page: build/tools/propdoc docs/properties.md -->\n\n"
+      "page: build/tools/vantrel-propdoc docs/properties.md -->\n\n"
       "Every published property and event of the two controls, as the class registry holds "
       "them: the type, the default (the value after construction, as the text form of a form "
       "description writes it) and what assigning the property does to the picture. "
@@ -146,7 +153,11 @@ std::string Page() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return tools::RunTool("propdoc", kUsage, [&] {
+  return tools::RunTool("vantrel-propdoc", kUsage, [&] {
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+      std::printf("%s\n%s", kUsage, kHelp);
+      return;
+    }
     const bool check = argc == 3 && std::string_view(argv[1]) == "--check";
     if (argc != 2 && !check) throw tools::EUsage("expected the page to write or check");
     const std::string path = argv[argc - 1];
@@ -159,7 +170,7 @@ int main(int argc, char** argv) {
     if (tools::ReadWholeFile(path, std::size_t{1} << 20) != page)
       throw std::runtime_error(path +
                                " differs from the registry's tables; write it anew with "
-                               "build/tools/propdoc " +
+                               "build/tools/vantrel-propdoc " +
                                path);
   });
 }

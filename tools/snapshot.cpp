@@ -1,6 +1,6 @@
 // Renders the demonstration's form after a number of timer ticks into a PNG file, as the window
 // shows it (client area only):
-//   snapshot out.png [ticks] [scale]
+//   vantrel-snapshot out.png [ticks] [scale]
 // The program runs on the headless window system: the form is loaded from the form description the
 // program carries and shown, its timer ticks `ticks` times (default 100) on the virtual clock,
 // and what the window then shows is written; `scale` (default 1) enlarges each pixel for a
@@ -22,7 +22,18 @@
 
 namespace {
 
-constexpr char kUsage[] = "usage: snapshot out.png [ticks] [scale]\n";
+constexpr char kUsage[] = "usage: vantrel-snapshot out.png [ticks] [scale]\n";
+constexpr char kHelp[] =
+    "Writes the demonstration's form as its window shows it after a number of timer ticks,\n"
+    "as a PNG file. The form runs without a display, on the headless window system's virtual\n"
+    "clock, so the picture is exact and takes no time to wait for.\n"
+    "\n"
+    "  ticks   timer ticks of 10 ms before the picture, 0 to 100,000,000 (default 100)\n"
+    "  scale   each pixel enlarged this many times, 1 to 16 (default 1)\n"
+    "  --help  this text\n"
+    "\n"
+    "The file is written whole or not at all; a run of 10,000 ticks or more shows its progress\n"
+    "on standard error while that is a terminal.\n";
 constexpr std::int64_t kMaxTicks = 100'000'000;  // about ten minutes of drawing
 constexpr std::int64_t kMaxScale = 16;
 // Runs shorter than this end before a progress line would be worth reading.
@@ -41,7 +52,7 @@ void Snapshot(const std::string& out, std::int64_t ticks, int scale) {
   TForm1* form = nullptr;
   ui::Application().CreateForm(form);
   // The progress counts the ticks around the form's own handler, before the clock starts.
-  tools::TProgress progress("snapshot", "tick", ticks, kProgressFrom);
+  tools::TProgress progress("vantrel-snapshot", "tick", ticks, kProgressFrom);
   std::int64_t done = 0;
   form->Timer1->SetOnTimer(
       [&progress, &done, handler = form->Timer1->OnTimer()](ui::TObject* sender) {
@@ -59,10 +70,10 @@ void Snapshot(const std::string& out, std::int64_t ticks, int scale) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return tools::RunTool("snapshot", kUsage, [&] {
+  return tools::RunTool("vantrel-snapshot", kUsage, [&] {
     const std::string first = argc > 1 ? argv[1] : "";
     if (argc == 2 && (first == "--help" || first == "-h")) {
-      std::fputs(kUsage, stdout);
+      std::printf("%s\n%s", kUsage, kHelp);
       return;
     }
     if (argc < 2 || argc > 4) throw tools::EUsage("expected an output file, ticks and scale");

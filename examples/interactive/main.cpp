@@ -35,6 +35,20 @@ std::vector<fs::path> FormPlaces(int argc, char** argv) {
           dir / ".." / "share" / "vantrel" / "interactive" / "Interactive.txt"};
 }
 
+constexpr char kUsage[] = "usage: vantrel-interactive [form.txt]\n";
+constexpr char kHelp[] =
+    "The two controls with the pointer: resting it on a graph shows the graph's hint,\n"
+    "right-clicking one of the two graphs on the strip opens a menu that switches its view and\n"
+    "its bevel, pressing the black graph freezes the feed and pressing it again lets it run,\n"
+    "clicking the strip shows its next picture, and a graph dragged onto the strip moves there.\n"
+    "\n"
+    "  form.txt  the form description to show (default: Interactive.txt beside the program,\n"
+    "            else ../share/vantrel/interactive/Interactive.txt from the program's folder)\n"
+    "  --help    this text\n"
+    "\n"
+    "The form description is read when the program starts: editing it changes the window\n"
+    "without building anything.\n";
+
 // Far beyond any form a user writes; a device or a wrong file given by mistake is refused
 // before it takes the machine's memory.
 constexpr std::size_t kMaxForm = std::size_t{16} << 20;
@@ -53,8 +67,13 @@ std::string ReadForm(const std::vector<fs::path>& places) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::fprintf(stderr, "usage: vantrel-interactive [form.txt]\n");
+  const std::string first = argc > 1 ? argv[1] : "";
+  if (argc == 2 && (first == "--help" || first == "-h")) {
+    std::printf("%s\n%s", kUsage, kHelp);
+    return 0;
+  }
+  if (argc > 2 || (argc == 2 && first.size() > 1 && first[0] == '-')) {
+    std::fputs(kUsage, stderr);
     return 2;
   }
   try {

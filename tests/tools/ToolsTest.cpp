@@ -79,8 +79,9 @@ class Tools : public ::testing::Test {
 };
 
 TEST_F(Tools, SnapshotRefusesLooseNumbersNamingTheRange) {
-  const std::string ticks = "snapshot: ticks must be a whole number from 0 to 100,000,000, not ";
-  const std::string scale = "snapshot: scale must be a whole number from 1 to 16, not ";
+  const std::string ticks =
+      "vantrel-snapshot: ticks must be a whole number from 0 to 100,000,000, not ";
+  const std::string scale = "vantrel-snapshot: scale must be a whole number from 1 to 16, not ";
   const struct {
     std::vector<std::string> args;
     std::string message;
@@ -98,14 +99,14 @@ TEST_F(Tools, SnapshotRefusesLooseNumbersNamingTheRange) {
       {{"x.png", "5", "0"}, scale + "'0'"},
       {{"x.png", "5", "17"}, scale + "'17'"},
       {{"x.png", "5", "2.5"}, scale + "'2.5'"},
-      {{"x.png", "1", "2", "3"}, "snapshot: expected an output file, ticks and scale"},
-      {{"-o", "1"}, "snapshot: '-o' is no output file name"},
+      {{"x.png", "1", "2", "3"}, "vantrel-snapshot: expected an output file, ticks and scale"},
+      {{"-o", "1"}, "vantrel-snapshot: '-o' is no output file name"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
     const TRun run = Snapshot(c.args);
     EXPECT_EQ(run.exit_code, 2);
-    EXPECT_EQ(run.err, c.message + "\nusage: snapshot out.png [ticks] [scale]\n");
+    EXPECT_EQ(run.err, c.message + "\nusage: vantrel-snapshot out.png [ticks] [scale]\n");
     EXPECT_TRUE(Names(dir_).empty()) << "wrote a file";
   }
 }
@@ -128,13 +129,16 @@ TEST_F(Tools, FormconvFailsWithOneLineAndNoOutput) {
     std::vector<std::string> args;
     std::string message;  // the start of the one line
   } cases[] = {
-      {{"to-text", "folder", "out"}, "formconv: Cannot read 'folder': Is a directory"},
-      {{"to-binary", "missing.txt", "out"}, "formconv: Cannot open 'missing.txt': No such file"},
-      {{"to-binary", "garbage.txt", "out"}, "formconv: garbage.txt: "},
-      {{"to-text", "garbage.bin", "out"}, "formconv: garbage.bin: "},
-      {{"to-binary", VANTREL_FORM_TEXT, "folder"}, "formconv: Cannot write 'folder': Is a dir"},
-      {{"to-binary", VANTREL_FORM_TEXT, "no/such/dir"}, "formconv: Cannot write 'no/such/dir'"},
-      {{"to-binary", VANTREL_FORM_TEXT, "/dev/full"}, "formconv: Cannot write '/dev/full'"},
+      {{"to-text", "folder", "out"}, "vantrel-formconv: Cannot read 'folder': Is a directory"},
+      {{"to-binary", "missing.txt", "out"},
+       "vantrel-formconv: Cannot open 'missing.txt': No such file"},
+      {{"to-binary", "garbage.txt", "out"}, "vantrel-formconv: garbage.txt: "},
+      {{"to-text", "garbage.bin", "out"}, "vantrel-formconv: garbage.bin: "},
+      {{"to-binary", VANTREL_FORM_TEXT, "folder"},
+       "vantrel-formconv: Cannot write 'folder': Is a dir"},
+      {{"to-binary", VANTREL_FORM_TEXT, "no/such/dir"},
+       "vantrel-formconv: Cannot write 'no/such/dir'"},
+      {{"to-binary", VANTREL_FORM_TEXT, "/dev/full"}, "vantrel-formconv: Cannot write '/dev/full'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -147,7 +151,7 @@ TEST_F(Tools, FormconvFailsWithOneLineAndNoOutput) {
   if (access("/proc/self/mem", R_OK) == 0) {
     const TRun run = Formconv({"to-text", "/proc/self/mem", "out"});
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_TRUE(IsOneLine(run.err, "formconv: Cannot read '/proc/self/mem': ")) << run.err;
+    EXPECT_TRUE(IsOneLine(run.err, "vantrel-formconv: Cannot read '/proc/self/mem': ")) << run.err;
   }
 }
 
@@ -158,7 +162,8 @@ TEST_F(Tools, FormconvRefusesAWrongCommandLine) {
     SCOPED_TRACE(testing::PrintToString(args));
     const TRun run = Formconv(args);
     EXPECT_EQ(run.exit_code, 2);
-    EXPECT_NE(run.err.find("usage: formconv to-binary in.txt out.bin\n"), std::string::npos);
+    EXPECT_NE(run.err.find("usage: vantrel-formconv to-binary in.txt out.bin\n"),
+              std::string::npos);
   }
 }
 
@@ -205,7 +210,8 @@ TEST_F(Tools, AFailedWriteLeavesNoHalfFile) {
 TEST_F(Tools, SnapshotWritesADeviceDirectly) {
   const TRun full = Snapshot({"/dev/full", "1"});
   EXPECT_EQ(full.exit_code, 1);
-  EXPECT_TRUE(IsOneLine(full.err, "snapshot: Cannot write PNG file '/dev/full': ")) << full.err;
+  EXPECT_TRUE(IsOneLine(full.err, "vantrel-snapshot: Cannot write PNG file '/dev/full': "))
+      << full.err;
   const TRun out = Snapshot({"/dev/stdout", "1"});
   EXPECT_EQ(out.exit_code, 0) << out.err;
   EXPECT_TRUE(IsWholePng(out.out));
@@ -227,9 +233,11 @@ TEST_F(Tools, AWriteReplacesTheTargetAndKeepsItsLinkAndMode) {
 TEST_F(Tools, SnapshotShowsProgressOnlyOnATerminal) {
   const TRun shown = Snapshot({"a.png", "10000"}, {.file_size_limit = {}, .terminal = true});
   EXPECT_EQ(shown.exit_code, 0) << shown.err;
-  EXPECT_NE(shown.err.find("\rsnapshot: tick 0 of 10,000 (0%)"), std::string::npos) << shown.err;
+  EXPECT_NE(shown.err.find("\rvantrel-snapshot: tick 0 of 10,000 (0%)"), std::string::npos)
+      << shown.err;
   // The last state stays, on a line of its own (the terminal turns "\n" into "\r\n").
-  EXPECT_NE(shown.err.find("\rsnapshot: tick 10,000 of 10,000 (100%)\r\n"), std::string::npos)
+  EXPECT_NE(shown.err.find("\rvantrel-snapshot: tick 10,000 of 10,000 (100%)\r\n"),
+            std::string::npos)
       << shown.err;
 
   const TRun piped = Snapshot({"b.png", "10000"});
