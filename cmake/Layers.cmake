@@ -42,7 +42,7 @@ function(vantrel_layer_headers target folder prefix)
     list(APPEND excludes PATTERN ${h} EXCLUDE)
   endforeach()
   install(DIRECTORY ${folder}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${prefix}
-          FILES_MATCHING PATTERN "*.h" ${excludes})
+          COMPONENT development FILES_MATCHING PATTERN "*.h" ${excludes})
 endfunction()
 
 # A static library of one folder's sources, named Vantrel::<export name> in the package.

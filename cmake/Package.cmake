@@ -3,9 +3,10 @@
 include(CMakePackageConfigHelpers)
 install(TARGETS rtl ui_core ui_graphics ui_menus ui_controls ui_forms ui_streaming ui_platform ui_headless ui ctl vantrel_warnings
         EXPORT VantrelTargets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(EXPORT VantrelTargets NAMESPACE Vantrel:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Vantrel)
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+install(EXPORT VantrelTargets NAMESPACE Vantrel:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Vantrel
+        COMPONENT development)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/VantrelConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/VantrelConfig.cmake
   INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Vantrel)
@@ -13,4 +14,4 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/VantrelConfigVersio
   COMPATIBILITY SameMinorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/VantrelConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/VantrelConfigVersion.cmake
-        DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Vantrel)
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/Vantrel COMPONENT development)

@@ -13,11 +13,14 @@ BUILD_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev libpng-dev libsdl2-dev libx11-dev libxcb1-dev libxcb-shm0-dev libcairo2-dev
   libwayland-dev fonts-liberation xfonts-base xvfb xauth openbox weston xdotool
+  help2man desktop-file-utils
 )
 # What the fuzz targets need besides: clang with libFuzzer and the sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-dev)
+# What the check of the Debian packages needs: a fresh system to install them on, and lintian.
+DEB_CHECK_PACKAGES=(debootstrap lintian)
 # Everything CI installs.
-PACKAGES=("${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}")
+PACKAGES=("${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" "${DEB_CHECK_PACKAGES[@]}")
 
 missing_packages() {
   local p
