@@ -67,6 +67,10 @@ for picture in demo monitor; do
   cp "$system/tmp/$picture.png" "$packages/$picture-on-debian-12.png"
 done
 echo "snapshots: $packages/demo-on-debian-12.png, $packages/monitor-on-debian-12.png"
+# The installed program draws what the build's draws, pixel for pixel: same fonts, same sizes.
+"$build_dir/tools/vantrel-snapshot" "$scratch/demo-here.png" 100 2
+cmp -s "$scratch/demo-here.png" "$packages/demo-on-debian-12.png" ||
+  { echo "the installed demonstration draws another picture than the build's" >&2; exit 1; }
 
 in_system apt-get remove -y -qq vantrel >"$scratch/remove.log" 2>&1 || { cat "$scratch/remove.log"; exit 1; }
 if [ -e "$system/usr/bin/vantrel-demo" ] || in_system dpkg-query -W -f='${Status}' vantrel 2>/dev/null |
