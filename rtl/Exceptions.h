@@ -75,6 +75,9 @@ class EMenuError : public Exception {  // a menu item put into two menus, or int
 class EFontError : public Exception {  // no usable font face at all
   using Exception::Exception;
 };
+class EResNotFound : public Exception {  // "Resource TMyForm not found": a form without one
+  using Exception::Exception;
+};
 class EFilerError : public Exception {  // form streams: base of read and write errors
   using Exception::Exception;
 };

@@ -631,6 +631,74 @@ TEST_F(FormLoad, CreateFormFreesTheFormWhenItsDescriptionFails) {
   EXPECT_EQ(g_probes_alive, 0);
 }
 
+// A form class made in code: its constructor builds it, no description exists for it.
+class TCodeForm : public ui::TForm {
+ public:
+  explicit TCodeForm(ui::TComponent* owner) : TForm(owner) {
+    SetCaption("Made in code");
+    graph = new ctl::TVantrel(this);
+    graph->SetParent(this);
+    OnCreate = [this](ui::TObject*) { created = true; };
+  }
+  std::string_view ClassName() const override { return "TCodeForm"; }
+  ctl::TVantrel* graph = nullptr;
+  bool created = false;
+};
+
+TEST_F(FormLoad, CreateFormOfAClassWithoutDescriptionRaisesAndCreateNewFormMakesIt) {
+  ui::TApplication app;
+  TCodeForm* form = nullptr;
+  try {
+    app.CreateForm(form);
+    FAIL() << "no error";
+  } catch (const rtl::EResNotFound& e) {
+    EXPECT_EQ(e.Message(), "Resource TCodeForm not found");
+  }
+  EXPECT_EQ(form, nullptr);
+  EXPECT_EQ(app.ComponentCount(), 0);
+  EXPECT_EQ(app.MainForm(), nullptr);
+
+  app.CreateNewForm(form);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(app.MainForm(), form);
+  EXPECT_EQ(form->Owner(), &app);
+  EXPECT_TRUE(form->created) << "OnCreate runs";
+  EXPECT_EQ(form->Caption(), "Made in code");
+  EXPECT_EQ(form->ControlCount(), 1);
+
+  // A plain form, too; the main form stays the first.
+  ui::TForm* plain = nullptr;
+  app.CreateNewForm(plain);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(app.MainForm(), form);
+  EXPECT_EQ(app.ComponentCount(), 2);
+}
+
+TEST_F(FormLoad, CreateNewHasTheDefaultsOfANewForm) {
+  ui::TComponent owner(nullptr);
+  ui::TForm* form = ui::TForm::CreateNew(&owner);
+  ui::TForm fresh(nullptr);
+  EXPECT_EQ(form->Owner(), &owner);
+  EXPECT_EQ(form->Caption(), fresh.Caption());
+  EXPECT_EQ(form->Width(), fresh.Width());
+  EXPECT_EQ(form->Height(), fresh.Height());
+  EXPECT_EQ(form->Font().Height(), fresh.Font().Height());
+  EXPECT_EQ(form->Font().Name(), fresh.Font().Name());
+  EXPECT_EQ(form->ComponentCount(), 0);
+}
+
+// Not caught, the error ends the program with its message and exit code 1: no abort.
+TEST_F(FormLoad, AnUncaughtErrorEndsTheProgramWithItsMessage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      []() noexcept {
+        TCodeForm* form = nullptr;
+        ui::Application().SetTitle("probe-program");
+        ui::Application().CreateForm(form);
+      }(),
+      ::testing::ExitedWithCode(1), "^probe-program: Resource TCodeForm not found\\.\n$");
+}
+
 TEST_F(FormLoad, ErrorOfOnCreateIsShownAndTheFormStays) {
   const std::vector<std::uint8_t> stream =
       ui::WriteBinaryForm(ui::ReadTextForm("object Form: TProbeForm\n  OnCreate = Fails\nend\n"));

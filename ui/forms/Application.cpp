@@ -1,5 +1,7 @@
 #include "ui/forms/Application.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -21,6 +23,35 @@ TApplication::TFormLoader& Loader() {
 TWindowSystem*& InstalledWindowSystem() {
   static TWindowSystem* system = nullptr;
   return system;
+}
+
+// The message of the exception `current`.
+std::string MessageOf(const std::exception_ptr& current) {
+  try {
+    std::rethrow_exception(current);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "Unknown exception";
+  }
+}
+
+// A message as it is shown: a "." added when its last character sorts after ".".
+std::string AsShown(std::string message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
+  return message;
+}
+
+// An exception that leaves main (or a noexcept function) ends the program as the class
+// library's run-time does: its message, after the program's name, and exit code 1, not an
+// abort. No box: the window system's state is unknown here.
+[[noreturn]] void EndOnUncaughtException() {
+  const std::exception_ptr current = std::current_exception();
+  if (!current) std::abort();  // terminate for another reason: a broken invariant
+  const std::string message = AsShown(MessageOf(current));
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s: %s\n", Application().Title().c_str(), message.c_str());
+  std::_Exit(1);
 }
 
 std::string ProgramName() {
@@ -80,9 +111,9 @@ void TApplication::Notification(TComponent* component, TOperation operation) {
   if (operation == opRemove && component == main_form_) main_form_ = nullptr;
 }
 
-void TApplication::FormConstructed(TForm& form, const std::function<void()>& undo) {
+void TApplication::FormConstructed(TForm& form, bool load, const std::function<void()>& undo) {
   try {
-    if (Loader()) Loader()(form);
+    if (load && Loader()) Loader()(form);
   } catch (...) {
     undo();
     delete &form;
@@ -93,20 +124,16 @@ void TApplication::FormConstructed(TForm& form, const std::function<void()>& und
 }
 
 void TApplication::HandleException(TObject* /*sender*/) {
-  std::exception_ptr current = std::current_exception();
-  if (!current) return;
-  try {
-    std::rethrow_exception(current);
-  } catch (const std::exception& e) {
-    ShowException(e);
-  } catch (...) {
-    ShowException(rtl::Exception("Unknown exception"));
-  }
+  const std::exception_ptr current = std::current_exception();
+  if (current) ShowError(MessageOf(current));
 }
 
 void TApplication::ShowException(const std::exception& e) {
-  std::string message = e.what();
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
+  ShowError(e.what());
+}
+
+void TApplication::ShowError(const std::string& what) {
+  std::string message = AsShown(what);
   // A handler that fails on every tick would open boxes faster than anyone closes them.
   if (error_box_open_) {
     ++errors_while_open_;
@@ -136,7 +163,10 @@ void TApplication::ShowException(const std::exception& e) {
 
 TApplication& Application() {
   // Never destroyed: forms still alive at exit must not be freed after the libraries they use.
-  static TApplication* application = new TApplication;
+  static TApplication* application = [] {
+    std::set_terminate(EndOnUncaughtException);
+    return new TApplication;
+  }();
   return *application;
 }
 

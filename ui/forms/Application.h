@@ -34,12 +34,19 @@ class TApplication : public TComponent {
   std::span<const std::uint8_t> Icon() const { return icon_; }
   void SetIcon(std::span<const std::uint8_t> ico) { icon_.assign(ico.begin(), ico.end()); }
 
-  // Creates a form of class T owned by the application. `reference` holds the new object
-  // before its constructor runs, as code reached during construction may use it. The form is
-  // then loaded from its form description (see SetFormLoader) and its OnCreate runs. On failure
-  // the form is freed, `reference` is null and the exception passes on.
+  // Creates a form of class T owned by the application; the first form created (this way or
+  // by CreateNewForm) becomes the main form. `reference` holds the new object before its
+  // constructor runs, as code reached during construction may use it. The form is then loaded
+  // from its form description (see SetFormLoader) and its OnCreate runs. On failure the form is
+  // freed, `reference` is null and the exception passes on: rtl::EResNotFound ("Resource TMyForm
+  // not found") for a class without a description. An exception that no one catches ends the
+  // program with its message on standard error and exit code 1.
   template <class T>
   void CreateForm(T*& reference);
+  // The same for a form made in code (see TForm::CreateNew): T's constructor builds it and no
+  // form description is read. T may be TForm itself.
+  template <class T>
+  void CreateNewForm(T*& reference);
 
   // Shows the main form and runs the message loop until its window is closed or Terminate is
   // called, then frees the forms and everything else the application owns. Returns at once
@@ -94,7 +101,11 @@ class TApplication : public TComponent {
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
-  void FormConstructed(TForm& form, const std::function<void()>& undo);
+  template <class T>
+  void MakeForm(T*& reference, bool load);
+  void FormConstructed(TForm& form, bool load, const std::function<void()>& undo);
+  // ShowException's box for the message `what`.
+  void ShowError(const std::string& what);
 
   std::string title_;
   TForm* main_form_ = nullptr;
@@ -111,6 +122,16 @@ TApplication& Application();
 
 template <class T>
 void TApplication::CreateForm(T*& reference) {
+  MakeForm(reference, true);
+}
+
+template <class T>
+void TApplication::CreateNewForm(T*& reference) {
+  MakeForm(reference, false);
+}
+
+template <class T>
+void TApplication::MakeForm(T*& reference, bool load) {
   static_assert(std::is_base_of_v<TForm, T>, "CreateForm makes forms");
   void* memory = ::operator new(sizeof(T));
   reference = static_cast<T*>(memory);
@@ -122,7 +143,7 @@ void TApplication::CreateForm(T*& reference) {
     ::operator delete(memory);
     throw;
   }
-  FormConstructed(*form, [&reference] { reference = nullptr; });
+  FormConstructed(*form, load, [&reference] { reference = nullptr; });
 }
 
 }  // namespace ui

@@ -33,9 +33,14 @@ class TForm : public TWinControl {
   static constexpr int kFrameBorder = kFrameWidth / 2;
   static constexpr int kClientTop = kFrameHeight - kFrameBorder;
 
-  // Its font is 8 points high at the screen's resolution (11 pixels at 96 per inch).
+  // Its font is 8 points high at the screen's resolution (11 pixels at 96 per inch). The
+  // constructor reads no form description: TApplication::CreateForm loads one after it.
   explicit TForm(TComponent* owner);
   ~TForm() override;
+  // A form without a form description, with the defaults of a new form, owned by `owner` (null:
+  // by the caller); a program adds its controls in code. A form class made in code is
+  // constructed the same way; TApplication::CreateNewForm makes one the main form.
+  static TForm* CreateNew(TComponent* owner) { return new TForm(owner); }
   std::string_view ClassName() const override { return "TForm"; }
 
   const std::string& Caption() const { return caption_; }

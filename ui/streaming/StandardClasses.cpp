@@ -280,7 +280,7 @@ void RegisterStandardClasses() {
   TApplication::SetFormLoader([](TForm& form) {
     std::span<const std::uint8_t> stream = FindFormResource(form.ClassName());
     if (stream.empty())
-      throw rtl::EReadError("Resource " + std::string(form.ClassName()) + " not found");
+      throw rtl::EResNotFound("Resource " + std::string(form.ClassName()) + " not found");
     LoadForm(form, stream);
   });
 }
