@@ -15,6 +15,7 @@
 #include "ui/core/Component.h"
 #include "ui/forms/Form.h"
 #include "ui/forms/HintController.h"
+#include "ui/forms/TimerSchedule.h"
 #include "ui/forms/WindowSystem.h"
 
 namespace ui {
@@ -57,6 +58,10 @@ class TApplication : public TComponent {
   // Run shows nothing.
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }
+
+  // The running timers of the process's application object, which its message loop ticks
+  // while Run runs; every TTimer registers here as it starts and stops.
+  TTimerSchedule& Timers() { return timers_; }
 
   // Hints: whether they show, the pause before one shows (500 ms), the pause when the pointer
   // comes from a control whose hint showed (50 ms), how long one stays (2500 ms), and the hint
@@ -112,6 +117,7 @@ class TApplication : public TComponent {
   std::vector<std::uint8_t> icon_;
   bool terminated_ = false;
   THintController hints_;
+  TTimerSchedule timers_;
   bool error_box_open_ = false;
   int errors_while_open_ = 0;
   std::string last_error_;

@@ -7,12 +7,6 @@
 #include "ui/forms/TimerSchedule.h"
 
 namespace ui {
-namespace {
-
-constexpr std::uint64_t kNanosecondsPerMillisecond = 1'000'000;
-
-}  // namespace
-
 TMessageLoop::TMessageLoop(TLoopBackend& backend) : backend_(backend) {}
 TMessageLoop::~TMessageLoop() = default;
 
@@ -35,14 +29,16 @@ void TMessageLoop::Run(TApplication& application) {
     ~Done() {
       loop.running_ = false;
       loop.application_ = nullptr;
-      loop.timers_.reset();
+      loop.timers_ = nullptr;
       loop.closed_ = false;
     }
   } done{*this};
   running_ = true;
   closed_ = false;
   application_ = &application;
-  timers_ = std::make_unique<TTimerSchedule>(application, kNanosecondsPerMillisecond);
+  timers_ = &application.Timers();
+  // The timers count from this loop's clock, which need not be that of the loop before.
+  timers_->Restart();
   while (!Over()) Round();
 }
 

@@ -36,7 +36,8 @@ class TMessageLoop {
   explicit TMessageLoop(TLoopBackend& backend);
   ~TMessageLoop();
 
-  // Runs rounds, with the timers of `application`'s components, until Over.
+  // Runs rounds, ticking the timers of `application`'s schedule (TApplication::Timers), until
+  // Over.
   void Run(TApplication& application);
   // Runs rounds until `done` returns true (true) or the loop is over (false). Timers tick only
   // inside Run.
@@ -65,7 +66,7 @@ class TMessageLoop {
 
   TLoopBackend& backend_;
   TApplication* application_ = nullptr;  // while Run runs
-  std::unique_ptr<TTimerSchedule> timers_;
+  TTimerSchedule* timers_ = nullptr;     // while Run runs
   std::vector<TWatch> watches_;
   bool running_ = false;
   bool closed_ = false;

@@ -3,32 +3,38 @@
 #include <utility>
 
 #include "ui/forms/Application.h"
+#include "ui/forms/TimerSchedule.h"
 
 namespace ui {
 
-TTimer::TTimer(TComponent* owner) : TComponent(owner) {
-  ++revision_;
-}
+// Not running yet: no handler. The schedule hears of it once it runs.
+TTimer::TTimer(TComponent* owner) : TComponent(owner) {}
+
 TTimer::~TTimer() {
-  ++revision_;
+  Application().Timers().Stopped(*this);
+}
+
+void TTimer::Restarted() {
+  if (Running())
+    Application().Timers().Started(*this);
+  else
+    Application().Timers().Stopped(*this);
 }
 
 void TTimer::SetEnabled(bool value) {
   if (value == enabled_) return;
   enabled_ = value;
-  ++starts_;
-  ++revision_;
+  Restarted();
 }
 void TTimer::SetInterval(std::uint32_t value) {
   if (value == interval_) return;
   interval_ = value;
-  ++starts_;
-  ++revision_;
+  Restarted();
 }
+// Does not compare: a handler assigned anew restarts the timer, as the class library's does.
 void TTimer::SetOnTimer(TNotifyEvent handler) {
   on_timer_ = std::move(handler);
-  ++starts_;
-  ++revision_;
+  Restarted();
 }
 
 void TTimer::Tick() {

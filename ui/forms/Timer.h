@@ -11,9 +11,12 @@ namespace ui {
 class TTimer : public TComponent {
  public:
   explicit TTimer(TComponent* owner);
+  // Leaves the application's timer schedule.
   ~TTimer() override;
   std::string_view ClassName() const override { return "TTimer"; }
 
+  // Each setter tells the application's timer schedule (TApplication::Timers) when the timer
+  // starts, starts anew (enabled again, another interval or handler) or stops.
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool value);
   std::uint32_t Interval() const { return interval_; }
@@ -23,23 +26,17 @@ class TTimer : public TComponent {
 
   // True while the timer would tick: enabled, nonzero interval and a handler.
   bool Running() const { return enabled_ && interval_ != 0 && static_cast<bool>(on_timer_); }
-  // Grows whenever the timer starts anew: enabled after being disabled, given another interval
-  // or a handler. A message loop counts the next interval from the latest start it sees, also
-  // for a timer stopped and started again within one tick.
-  std::uint32_t Starts() const { return starts_; }
-  // Grows whenever any timer of the process is made, freed or starts anew: a loop looks for
-  // running timers again only then.
-  static std::uint64_t Revision() { return revision_; }
   // Delivers one tick: calls the handler when running. An exception from the handler is
   // reported through the application's exception handler, not passed on.
   void Tick();
 
  private:
+  // Registers the timer with the schedule as started anew, or takes it out when it stopped.
+  void Restarted();
+
   bool enabled_ = true;
   std::uint32_t interval_ = 1000;
   TNotifyEvent on_timer_;
-  std::uint32_t starts_ = 0;
-  static inline std::uint64_t revision_ = 0;
 };
 
 }  // namespace ui
