@@ -15,16 +15,6 @@
 namespace ui {
 namespace {
 
-TApplication::TFormLoader& Loader() {
-  static TApplication::TFormLoader loader;
-  return loader;
-}
-
-TWindowSystem*& InstalledWindowSystem() {
-  static TWindowSystem* system = nullptr;
-  return system;
-}
-
 // The message of the exception `current`.
 std::string MessageOf(const std::exception_ptr& current) {
   try {
@@ -65,13 +55,13 @@ std::string ProgramName() {
 TApplication::TApplication() : TComponent(nullptr), title_(ProgramName()) {}
 
 void TApplication::SetFormLoader(TFormLoader loader) {
-  Loader() = std::move(loader);
+  Application().form_loader_ = std::move(loader);
 }
 
 void TApplication::SetWindowSystem(TWindowSystem* system) {
   // A hint of the system that goes must not outlive it.
   Application().hints_.PointerLeft();
-  InstalledWindowSystem() = system;
+  Application().window_system_ = system;
   if (system != nullptr)
     TPopupMenu::SetTracker([](TPopupMenu& menu, TPoint at) -> TMenuItem* {
       TWindowSystem* shown_on = WindowSystem();
@@ -88,7 +78,7 @@ void TApplication::CancelModes() {
 }
 
 TWindowSystem* TApplication::WindowSystem() {
-  return InstalledWindowSystem();
+  return Application().window_system_;
 }
 
 void TApplication::Run() {
@@ -113,7 +103,9 @@ void TApplication::Notification(TComponent* component, TOperation operation) {
 
 void TApplication::FormConstructed(TForm& form, bool load, const std::function<void()>& undo) {
   try {
-    if (load && Loader()) Loader()(form);
+    // The process's loader, also for another application object (a test's).
+    const TFormLoader& loader = Application().form_loader_;
+    if (load && loader) loader(form);
   } catch (...) {
     undo();
     delete &form;

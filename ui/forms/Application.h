@@ -118,6 +118,10 @@ class TApplication : public TComponent {
   bool terminated_ = false;
   THintController hints_;
   TTimerSchedule timers_;
+  // The seams the layers above install (SetFormLoader, SetWindowSystem); those of the
+  // process's application object are the ones used.
+  TFormLoader form_loader_;
+  TWindowSystem* window_system_ = nullptr;
   bool error_box_open_ = false;
   int errors_while_open_ = 0;
   std::string last_error_;
