@@ -618,6 +618,29 @@ TEST_F(FormLoad, CreateFormNamesTheFormBeforeConstructionAndRunsOnCreate) {
   EXPECT_EQ(g_log.back(), "Created");
 }
 
+// A program may carry its form description as text (a string literal); the loader tells the
+// two forms apart by the binary stream's signature.
+TEST_F(FormLoad, CreateFormReadsADescriptionKeptAsText) {
+  static constexpr char kText[] = "object Form: TProbeForm\n  Caption = 'As text'\nend\n";
+  ui::RegisterFormResource("TProbeForm", kText);
+  ui::TApplication app;
+  TProbeForm* form = nullptr;
+  app.CreateForm(form);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->Caption(), "As text");
+
+  static constexpr char kBroken[] = "object Form: TProbeForm\n  Caption = 'open\nend\n";
+  ui::RegisterFormResource("TProbeForm", kBroken);
+  TProbeForm* broken = nullptr;
+  try {
+    app.CreateForm(broken);
+    FAIL() << "no error";
+  } catch (const rtl::EReadError& e) {
+    EXPECT_NE(e.Message().find("line 2"), std::string::npos) << e.Message();
+  }
+  EXPECT_EQ(broken, nullptr);
+}
+
 TEST_F(FormLoad, CreateFormFreesTheFormWhenItsDescriptionFails) {
   const std::vector<std::uint8_t> stream = ui::WriteBinaryForm(ui::ReadTextForm(
       "object Form: TProbeForm\n  object Probe1: TProbe\n    Nope = 1\n  end\nend\n"));

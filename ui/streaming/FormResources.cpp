@@ -1,6 +1,7 @@
 #include "ui/streaming/FormResources.h"
 
 #include <map>
+#include <utility>
 
 #include "ui/streaming/ClassRegistry.h"
 
@@ -23,6 +24,11 @@ std::string Upper(std::string_view s) {
 
 void RegisterFormResource(std::string name, std::span<const std::uint8_t> stream) {
   Resources()[Upper(name)] = stream;
+}
+
+void RegisterFormResource(std::string name, std::string_view text) {
+  RegisterFormResource(std::move(name),
+                       std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 std::span<const std::uint8_t> FindFormResource(std::string_view name) {

@@ -1,5 +1,10 @@
 #include "ui/streaming/StandardClasses.h"
 
+#include <algorithm>
+#include <iterator>
+#include <span>
+#include <string_view>
+
 #include "rtl/Exceptions.h"
 #include "ui/controls/Control.h"
 #include "ui/controls/GraphicControl.h"
@@ -12,9 +17,11 @@
 #include "ui/graphics/Picture.h"
 #include "ui/menus/MenuItem.h"
 #include "ui/menus/PopupMenu.h"
+#include "ui/streaming/BinaryForm.h"
 #include "ui/streaming/ClassBuilder.h"
 #include "ui/streaming/FormReader.h"
 #include "ui/streaming/FormResources.h"
+#include "ui/streaming/TextForm.h"
 
 namespace ui {
 namespace {
@@ -281,7 +288,13 @@ void RegisterStandardClasses() {
     std::span<const std::uint8_t> stream = FindFormResource(form.ClassName());
     if (stream.empty())
       throw rtl::EResNotFound("Resource " + std::string(form.ClassName()) + " not found");
-    LoadForm(form, stream);
+    // As the class library tells the two apart: by the binary stream's signature.
+    if (stream.size() >= std::size(kFormSignature) &&
+        std::equal(std::begin(kFormSignature), std::end(kFormSignature), stream.begin()))
+      LoadForm(form, stream);
+    else
+      LoadForm(form, ReadTextForm(std::string_view(reinterpret_cast<const char*>(stream.data()),
+                                                   stream.size())));
   });
 }
 
