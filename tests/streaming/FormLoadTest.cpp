@@ -710,7 +710,12 @@ TEST_F(FormLoad, CreateNewHasTheDefaultsOfANewForm) {
   EXPECT_EQ(form->ComponentCount(), 0);
 }
 
-// Not caught, the error ends the program with its message and exit code 1: no abort.
+[[noreturn]] void FailWithoutDisplay() {
+  throw rtl::EOutOfResources("No display");
+}
+
+// Not caught, an error ends the program with its message and exit code 1, not an abort; also
+// one raised before any form exists (a window system that finds no display).
 TEST_F(FormLoad, AnUncaughtErrorEndsTheProgramWithItsMessage) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
@@ -720,6 +725,8 @@ TEST_F(FormLoad, AnUncaughtErrorEndsTheProgramWithItsMessage) {
         ui::Application().CreateForm(form);
       }(),
       ::testing::ExitedWithCode(1), "^probe-program: Resource TCodeForm not found\\.\n$");
+  EXPECT_EXIT([]() noexcept { FailWithoutDisplay(); }(), ::testing::ExitedWithCode(1),
+              "^streaming_tests: No display\\.\n$");
 }
 
 TEST_F(FormLoad, ErrorOfOnCreateIsShownAndTheFormStays) {

@@ -37,12 +37,17 @@ std::string AsShown(std::string message) {
 // abort. No box: the window system's state is unknown here.
 [[noreturn]] void EndOnUncaughtException() {
   const std::exception_ptr current = std::current_exception();
-  if (!current) std::abort();  // terminate for another reason: a broken invariant
+  if (!current) std::abort();  // ended for another reason: a broken invariant
   const std::string message = AsShown(MessageOf(current));
   std::fflush(stdout);
   std::fprintf(stderr, "%s: %s\n", Application().Title().c_str(), message.c_str());
   std::_Exit(1);
 }
+
+// Installed as the program starts, as the class library's run-time installs its handler for
+// the exceptions nothing catches: an error before any form exists (no display) ends the same.
+[[maybe_unused]] const std::terminate_handler kReplacedHandler =
+    std::set_terminate(EndOnUncaughtException);
 
 std::string ProgramName() {
   std::error_code ec;
@@ -155,10 +160,7 @@ void TApplication::ShowError(const std::string& what) {
 
 TApplication& Application() {
   // Never destroyed: forms still alive at exit must not be freed after the libraries they use.
-  static TApplication* application = [] {
-    std::set_terminate(EndOnUncaughtException);
-    return new TApplication;
-  }();
+  static TApplication* application = new TApplication;
   return *application;
 }
 
