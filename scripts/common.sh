@@ -19,8 +19,10 @@ BUILD_PACKAGES=(
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 # What the check of the Debian packages needs: a fresh system to install them on, and lintian.
 DEB_CHECK_PACKAGES=(debootstrap lintian)
+# What the API reference is made with (the docs target).
+DOC_PACKAGES=(doxygen)
 # Everything CI installs.
-PACKAGES=("${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" "${DEB_CHECK_PACKAGES[@]}")
+PACKAGES=("${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}" "${DEB_CHECK_PACKAGES[@]}" "${DOC_PACKAGES[@]}")
 
 missing_packages() {
   local p
