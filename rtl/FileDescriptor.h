@@ -1,12 +1,15 @@
-// A file descriptor owned by one object and closed on every way out.
+/// @file
+/// A file descriptor owned by one object and closed on every way out.
 #pragma once
 
 #include <unistd.h>
 
 namespace rtl {
 
+/// Owns one file descriptor and closes it when it goes.
 class TFileDescriptor {
  public:
+  /// Takes `fd` over (-1: none).
   explicit TFileDescriptor(int fd) : fd_(fd) {}
   ~TFileDescriptor() {
     if (fd_ >= 0) ::close(fd_);
@@ -14,9 +17,9 @@ class TFileDescriptor {
   TFileDescriptor(const TFileDescriptor&) = delete;
   TFileDescriptor& operator=(const TFileDescriptor&) = delete;
 
-  // The descriptor, -1 for none.
+  /// The descriptor, -1 for none.
   int Get() const { return fd_; }
-  // Closes now, so that an error of the close itself is seen; false with errno set.
+  /// Closes now, so that an error of the close itself is seen; false with errno set.
   bool Close() {
     const int fd = fd_;
     fd_ = -1;

@@ -1,4 +1,5 @@
-// Memory that cannot be had, reported as our own exception at the edge of a library call.
+/// @file
+/// Memory that cannot be had, reported as our own exception at the edge of a library call.
 #pragma once
 
 #include <new>
@@ -9,9 +10,9 @@
 
 namespace rtl {
 
-// Runs `f` and returns what it returns; where it runs out of memory (std::bad_alloc, or a size
-// that no container can hold) raises EOutOfMemory instead, so that callers that report our
-// errors report this one too.
+/// Runs `f` and returns what it returns; where it runs out of memory (std::bad_alloc, or a size
+/// that no container can hold) raises EOutOfMemory instead, so that callers that report our
+/// errors report this one too.
 template <class F>
 decltype(auto) TranslateOutOfMemory(F&& f) {
   try {

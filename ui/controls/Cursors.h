@@ -1,12 +1,16 @@
-// TCursor: the class library's pointer shapes, by their usual numbers. crDefault lets the
-// control's parent (and in the end the window system) decide.
+/// @file
+/// TCursor: the class library's pointer shapes, by their usual numbers. crDefault lets the
+/// control's parent (and in the end the window system) decide.
 #pragma once
 
 #include <cstdint>
 
 namespace ui {
 
+/// A pointer shape by its number.
 using TCursor = std::int16_t;
+///@{
+/// A pointer shape of the class library.
 inline constexpr TCursor crDefault = 0;
 inline constexpr TCursor crNone = -1;
 inline constexpr TCursor crArrow = -2;
@@ -30,5 +34,6 @@ inline constexpr TCursor crAppStart = -19;
 inline constexpr TCursor crHelp = -20;
 inline constexpr TCursor crHandPoint = -21;
 inline constexpr TCursor crSizeAll = -22;
+///@}
 
 }  // namespace ui

@@ -1,5 +1,6 @@
-// The class library's input vocabulary: mouse buttons, the shift state and virtual key codes.
-// Menus (shortcuts), controls (mouse events) and forms (window input) all speak it.
+/// @file
+/// The class library's input vocabulary: mouse buttons, the shift state and virtual key codes.
+/// Menus (shortcuts), controls (mouse events) and forms (window input) all speak it.
 #pragma once
 
 #include <cstdint>
@@ -8,14 +9,19 @@
 
 namespace ui {
 
+/// The mouse button of a press or release.
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 using enum TMouseButton;
 
+/// One item of the shift state: a modifier key held, a mouse button held, or (ssDouble) the
+/// press being the second of a double click.
 enum class TShiftStateItem { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 using enum TShiftStateItem;
+/// The modifier keys and mouse buttons held when an input event came.
 using TShiftState = TSet<TShiftStateItem>;
 
-// Virtual key codes of the class library; letters and digits are their capital ASCII codes.
+///@{
+/// A virtual key code of the class library; letters and digits are their capital ASCII codes.
 inline constexpr std::uint16_t VK_BACK = 8;
 inline constexpr std::uint16_t VK_TAB = 9;
 inline constexpr std::uint16_t VK_RETURN = 13;
@@ -34,6 +40,7 @@ inline constexpr std::uint16_t VK_RIGHT = 39;
 inline constexpr std::uint16_t VK_DOWN = 40;
 inline constexpr std::uint16_t VK_INSERT = 45;
 inline constexpr std::uint16_t VK_DELETE = 46;
-inline constexpr std::uint16_t VK_F1 = 112;  // VK_F1 + n - 1 is F<n>, up to F12
+inline constexpr std::uint16_t VK_F1 = 112;  ///< VK_F1 + n - 1 is F<n>, up to F12.
+///@}
 
 }  // namespace ui

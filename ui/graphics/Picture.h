@@ -1,5 +1,3 @@
-// TPicture: a holder of at most one graphic of any registered class, with a change event; it
-// reads and writes the picture data block that forms store for a Picture property.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +11,8 @@
 
 namespace ui {
 
+/// A holder of at most one graphic of any registered class, with a change event; it
+/// reads and writes the picture data block that forms store for a Picture property.
 class TPicture : public TPersistent {
  public:
   TPicture();
@@ -21,28 +21,30 @@ class TPicture : public TPersistent {
   TPicture& operator=(const TPicture&) = delete;
   std::string_view ClassName() const override { return "TPicture"; }
 
-  // The held graphic, or null. Changing it through its own operations raises OnChange.
+  /// The held graphic, or null. Changing it through its own operations raises OnChange.
   TGraphic* Graphic() const { return graphic_.get(); }
-  // Replaces the held graphic by a copy of `graphic` (of the same class), or removes it for
-  // null; then raises OnChange. When the copy fails the picture keeps its graphic.
+  /// Replaces the held graphic by a copy of `graphic` (of the same class), or removes it for
+  /// null; then raises OnChange. When the copy fails the picture keeps its graphic.
   void SetGraphic(const TGraphic* graphic);
-  // The graphic's natural size; 0 without a graphic.
+  /// The graphic's natural width; 0 without a graphic.
   int Width() const { return graphic_ ? graphic_->Width() : 0; }
+  /// The graphic's natural height; 0 without a graphic.
   int Height() const { return graphic_ ? graphic_->Height() : 0; }
 
-  // A TPicture or a TGraphic is copied, nil empties the picture; any other source is asked to
-  // assign itself and otherwise raises EConvertError "Cannot assign a X to a TPicture", leaving
-  // the picture as it was.
+  /// A TPicture or a TGraphic is copied, nil empties the picture; any other source is asked to
+  /// assign itself and otherwise raises EConvertError "Cannot assign a X to a TPicture", leaving
+  /// the picture as it was.
   void Assign(const TPersistent* src) override;
 
-  // The data block: the graphic's class name as a short string (a length byte and the
-  // characters), then the graphic's own block (TGraphic::ReadData). A class name of length 0
-  // stands for no graphic. Bad blocks and unknown class names raise rtl::EInvalidGraphic and
-  // leave the picture as it was.
+  /// The data block: the graphic's class name as a short string (a length byte and the
+  /// characters), then the graphic's own block (TGraphic::ReadData). A class name of length 0
+  /// stands for no graphic. Bad blocks and unknown class names raise rtl::EInvalidGraphic and
+  /// leave the picture as it was.
   void ReadData(std::span<const std::uint8_t> block);
+  /// The data block ReadData reads back.
   std::vector<std::uint8_t> WriteData() const;
 
-  // Raised after the graphic was replaced, removed or changed.
+  /// Raised after the graphic was replaced, removed or changed.
   TNotifyEvent OnChange;
 
  protected:

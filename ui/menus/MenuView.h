@@ -1,8 +1,3 @@
-// TMenuView: one open level of a menu (the visible sub-items of one item) laid out and drawn in
-// the classic look: a raised frame on the menu colour, a row per item with room for a check mark
-// on the left and a sub-menu arrow on the right, the short cut right-aligned, separators as an
-// etched line, the selected row in the highlight colours, disabled items embossed in grey and the
-// default item in bold.
 #pragma once
 
 #include <vector>
@@ -14,34 +9,43 @@
 
 namespace ui {
 
+/// One open level of a menu (the visible sub-items of one item) laid out and drawn in
+/// the classic look: a raised frame on the menu colour, a row per item with room for a check mark
+/// on the left and a sub-menu arrow on the right, the short cut right-aligned, separators as an
+/// etched line, the selected row in the highlight colours, disabled items embossed in grey and the
+/// default item in bold.
 class TMenuView {
  public:
-  static constexpr int kBorder = 3;       // the frame and the gap inside it
-  static constexpr int kCheckWidth = 18;  // the check mark's column, left of the captions
-  static constexpr int kArrowWidth = 16;  // the sub-menu arrow's column, right of the short cuts
-  static constexpr int kShortCutGap = 16;
-  static constexpr int kSeparatorHeight = 9;
+  static constexpr int kBorder = 3;           ///< The frame and the gap inside it.
+  static constexpr int kCheckWidth = 18;      ///< The check mark's column, left of the captions.
+  static constexpr int kArrowWidth = 16;      ///< The sub-menu arrow's column, right of short cuts.
+  static constexpr int kShortCutGap = 16;     ///< Between the longest caption and a short cut.
+  static constexpr int kSeparatorHeight = 9;  ///< The height of a separator's row.
 
+  /// The row of one visible item.
   struct TRow {
-    TMenuItem* item;
-    int top;  // in the view
-    int height;
+    TMenuItem* item;  ///< The item it shows.
+    int top;          ///< In the view.
+    int height;       ///< In pixels.
   };
 
-  // Lays out the visible sub-items of `parent` in `font` (the canvas of the caller may measure
-  // with another: each view measures with its own).
+  /// Lays out the visible sub-items of `parent` in `font` (the canvas of the caller may measure
+  /// with another: each view measures with its own).
   TMenuView(const TMenuItem& parent, const TFont& font);
 
+  /// The whole view's width, frame included.
   int Width() const { return width_; }
+  /// The whole view's height, frame included.
   int Height() const { return height_; }
+  /// The rows, top to bottom.
   const std::vector<TRow>& Rows() const { return rows_; }
-  // The row at (x, y) of the view, or -1 (the frame, outside).
+  /// The row at (x, y) of the view, or -1 (the frame, outside).
   int RowAt(int x, int y) const;
-  // Whether row `index` can be selected: not a separator.
+  /// Whether row `index` can be selected: not a separator.
   bool Selectable(int index) const;
 
-  // Draws the whole view with its top-left corner at (0, 0) of `canvas`; `selected` is the
-  // highlighted row or -1.
+  /// Draws the whole view with its top-left corner at (0, 0) of `canvas`; `selected` is the
+  /// highlighted row or -1.
   void Paint(TCanvas& canvas, int selected) const;
 
  private:

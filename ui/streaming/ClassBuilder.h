@@ -1,10 +1,11 @@
-// Typed registration of published properties: getters and setters of a class become the
-// form-level readers and writers of TPropInfo, with the value checks that loading needs.
-//
-//   ui::TClassBuilder<TFoo>("TFoo", "TGraphicControl")
-//       .Integer("Divisor", &TFoo::Divisor, &TFoo::SetDivisor)
-//       .Enumeration("Bevel", kBevelNames, &TFoo::Bevel, &TFoo::SetBevel)
-//       .Default(bvRaised);
+/// @file
+/// Typed registration of published properties: getters and setters of a class become the
+/// form-level readers and writers of TPropInfo, with the value checks that loading needs.
+///
+///   ui::TClassBuilder<TFoo>("TFoo", "TGraphicControl")
+///       .Integer("Divisor", &TFoo::Divisor, &TFoo::SetDivisor)
+///       .Enumeration("Bevel", kBevelNames, &TFoo::Bevel, &TFoo::SetBevel)
+///       .Default(bvRaised);
 #pragma once
 
 #include <concepts>
@@ -36,7 +37,7 @@ C& Cast(TObject& obj) {
   return dynamic_cast<C&>(obj);
 }
 
-// "8-bit unsigned" and the like, for the property reference.
+/// "8-bit unsigned" and the like, for the property reference.
 template <class T>
 std::string IntegerType() {
   if constexpr (std::is_enum_v<T> || std::is_same_v<T, bool>) {
@@ -56,7 +57,7 @@ T CheckedInteger(std::int64_t v) {
   }
 }
 
-// The call signature of a std::function.
+/// The call signature of a std::function.
 template <class F>
 struct Signature;
 template <class Sig>
@@ -66,36 +67,43 @@ struct Signature<std::function<Sig>> {
 
 }  // namespace detail
 
-// The drag and mouse events that controls publish again, in their published order; OnStartDrag
-// follows them, after any event a class adds in between.
+/// The drag and mouse events that controls publish again, in their published order; OnStartDrag
+/// follows them, after any event a class adds in between.
 inline constexpr std::string_view kDragMouseEvents[] = {"OnDragDrop",  "OnDragOver",  "OnEndDrag",
                                                         "OnMouseDown", "OnMouseMove", "OnMouseUp"};
 
+/// Registers class C and its published properties, fields and methods, one call a property,
+/// in the order forms store them; each call returns the builder.
 template <class C>
 class TClassBuilder {
  public:
-  // Registers C under `name` with `parent` as its parent class. Classes constructible from an
-  // owner get a factory; others (fonts, pens, pictures) can only be sub-objects.
+  /// Registers C under `name` with `parent` as its parent class. Classes constructible from an
+  /// owner get a factory; others (fonts, pens, pictures) can only be sub-objects.
   TClassBuilder(std::string name, std::string parent)
       : info_(RegisterClassInfo(std::move(name), std::move(parent), MakeFactory())) {}
 
+  /// The class's registry entry.
   TClassInfo& Info() { return info_; }
 
-  // Following properties go to the pool that descendants publish by name, or behind the
-  // published ones (stored last), or back to the published list.
+  /// Following properties go to the pool that descendants publish by name, or behind the
+  /// published ones (stored last), or back to the published list.
   TClassBuilder& Declared() { return Mode(kDeclared); }
-  TClassBuilder& Trailing() { return Mode(kTrailing); }
-  TClassBuilder& Published() { return Mode(kPublished); }
+  TClassBuilder& Trailing() { return Mode(kTrailing); }    ///< See Declared.
+  TClassBuilder& Published() { return Mode(kPublished); }  ///< See Declared.
+  /// Publishes a property an ancestor declared (std::logic_error when there is none).
   TClassBuilder& Publish(std::string_view name) {
     info_.Publish(name);
     last_ = nullptr;
     return *this;
   }
+  /// Publishes each of `names` in turn.
   TClassBuilder& Publish(std::span<const std::string_view> names) {
     for (std::string_view name : names) Publish(name);
     return *this;
   }
 
+  /// An integer property: G returns it, S takes it; `names` spells special values by name
+  /// (crDefault). Loading refuses a value outside S's type with rtl::EReadError.
   template <class G, class S>
   TClassBuilder& Integer(std::string name, G get, S set, TIdentTable names = {}) {
     using T = Result<G>;
@@ -121,6 +129,7 @@ class TClassBuilder {
     return Add(std::move(p));
   }
 
+  /// An enumeration, stored by the names of `names`; an unknown name raises rtl::EReadError.
   template <class G, class S>
   TClassBuilder& Enumeration(std::string name, TIdentTable names, G get, S set) {
     using T = Result<G>;
@@ -141,7 +150,7 @@ class TClassBuilder {
     return Add(std::move(p));
   }
 
-  // G returns a TSet<E>.
+  /// G returns a TSet<E>.
   template <class G, class S>
   TClassBuilder& Set(std::string name, TIdentTable names, G get, S set) {
     using T = Result<G>;
@@ -168,6 +177,7 @@ class TClassBuilder {
     return Add(std::move(p));
   }
 
+  /// A Boolean, stored as True or False.
   template <class G, class S>
   TClassBuilder& Boolean(std::string name, G get, S set) {
     TPropInfo p = Base(std::move(name), TPropKind::pkBoolean);
@@ -181,7 +191,7 @@ class TClassBuilder {
     return Add(std::move(p));
   }
 
-  // Texts are stored when they are not empty, unless Stored/Default say otherwise.
+  /// Texts are stored when they are not empty, unless Stored/Default say otherwise.
   template <class G, class S>
   TClassBuilder& String(std::string name, G get, S set) {
     TPropInfo p = Base(std::move(name), TPropKind::pkString);
@@ -197,6 +207,7 @@ class TClassBuilder {
     return Add(std::move(p));
   }
 
+  /// A TColor, stored by name where it has one (clBtnFace), else as a number.
   template <class G, class S>
   TClassBuilder& Color(std::string name, G get, S set) {
     TPropInfo p = Base(std::move(name), TPropKind::pkColor);
@@ -223,7 +234,7 @@ class TClassBuilder {
     return Add(std::move(p));
   }
 
-  // A borrowed reference to a component of class T, stored by name when assigned.
+  /// A borrowed reference to a component of class T, stored by name when assigned.
   template <class T, class G, class S>
   TClassBuilder& Component(std::string name, G get, S set) {
     TPropInfo p = Base(std::move(name), TPropKind::pkComponent);
@@ -241,9 +252,9 @@ class TClassBuilder {
     return Add(std::move(p));
   }
 
-  // An event: G returns the handler (a std::function of an event type, or a reference to one),
-  // S takes one. Stored when it holds a method bound by name. Only methods of the same
-  // signature can be bound to it.
+  /// An event: G returns the handler (a std::function of an event type, or a reference to one),
+  /// S takes one. Stored when it holds a method bound by name. Only methods of the same
+  /// signature can be bound to it.
   template <class G, class S>
   TClassBuilder& Event(std::string name, G get, S set) {
     using E = Result<G>;
@@ -266,7 +277,7 @@ class TClassBuilder {
     };
     return Add(std::move(p));
   }
-  // An event held in a public member.
+  /// An event held in a public member.
   template <class E>
   TClassBuilder& EventField(std::string name, E C::*field) {
     return Event(
@@ -274,7 +285,7 @@ class TClassBuilder {
         [field](C& c, E e) { c.*field = std::move(e); });
   }
 
-  // An owned object of the registered class `sub_class`; G returns a reference to it.
+  /// An owned object of the registered class `sub_class`; G returns a reference to it.
   template <class G>
   TClassBuilder& SubObject(std::string name, std::string sub_class, G get) {
     TPropInfo p = Base(std::move(name), TPropKind::pkSubObject);
@@ -283,8 +294,8 @@ class TClassBuilder {
     return Add(std::move(p));
   }
 
-  // An owned collection: G returns a reference to it. Its items are stored with the properties
-  // registered for their own class; the collection is stored always, an empty one too.
+  /// An owned collection: G returns a reference to it. Its items are stored with the properties
+  /// registered for their own class; the collection is stored always, an empty one too.
   template <class G>
   TClassBuilder& Collection(std::string name, G get) {
     TPropInfo p = Base(std::move(name), TPropKind::pkCollection);
@@ -294,7 +305,7 @@ class TClassBuilder {
     return Add(std::move(p));
   }
 
-  // A block of bytes: G returns a byte vector, S takes a span of them.
+  /// A block of bytes: G returns a byte vector, S takes a span of them.
   template <class G, class S>
   TClassBuilder& Binary(std::string name, G get, S set) {
     TPropInfo p = Base(std::move(name), TPropKind::pkBinary);
@@ -306,8 +317,8 @@ class TClassBuilder {
     return Add(std::move(p));
   }
 
-  // Store-rules of the property added last: stored unless it equals `value`, or when `pred`
-  // holds, or never.
+  /// Store-rules of the property added last: stored unless it equals `value`, or when `pred`
+  /// holds, or never.
   template <class V>
   TClassBuilder& Default(V value) {
     TPropInfo& p = Last();
@@ -335,6 +346,7 @@ class TClassBuilder {
     };
     return *this;
   }
+  /// Stored when `pred` (called with the object) holds.
   template <class P>
   TClassBuilder& Stored(P pred) {
     Last().stored = [pred](TObject& o) {
@@ -342,17 +354,18 @@ class TClassBuilder {
     };
     return *this;
   }
+  /// Never stored: read-only for forms.
   TClassBuilder& NotStored() {
     Last().stored = [](TObject&) { return false; };
     return *this;
   }
-  // How assigning the property added last refreshes the control, for the property reference.
+  /// How assigning the property added last refreshes the control, for the property reference.
   TClassBuilder& Refresh(std::string rule) {
     Last().refresh = std::move(rule);
     return *this;
   }
 
-  // Form classes: a field bound to the component of that name, and a published method.
+  /// Form classes: a field bound to the component of that name, and a published method.
   template <class T>
   TClassBuilder& Field(std::string name, T* C::*member) {
     info_.AddField(std::move(name), [member](TComponent& root, TComponent* c) {
@@ -363,7 +376,7 @@ class TClassBuilder {
     });
     return *this;
   }
-  // A published method, bindable to the events whose handlers take its parameters.
+  /// A published method, bindable to the events whose handlers take its parameters.
   template <class... A>
   TClassBuilder& Method(std::string name, void (C::*method)(A...)) {
     using Sig = void(A...);
