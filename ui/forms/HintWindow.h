@@ -1,5 +1,3 @@
-// THintWindow: a hint drawn by our canvas in a borderless window of the window system: the text
-// (a line per line feed) in the hint font, on the hint colour inside a thin frame.
 #pragma once
 
 #include <memory>
@@ -12,17 +10,21 @@
 
 namespace ui {
 
+/// A hint drawn by our canvas in a borderless window of the window system: the text
+/// (a line per line feed) in the hint font, on the hint colour inside a thin frame.
 class THintWindow : public TOwnWindowClient {
  public:
+  /// Lays `text` out in `font` on `color`; opens nothing yet.
   THintWindow(const std::string& text, const TFont& font, TColor color);
 
-  // The client size the text needs.
+  /// The client width the text needs.
   int Width() const { return width_; }
+  /// The client height the text needs.
   int Height() const { return height_; }
-  // Draws the whole hint into `surface` (of Width x Height).
+  /// Draws the whole hint into `surface` (of Width x Height).
   void Paint(TSurface& surface) const;
 
-  // Opens the window on `system` with its top-left corner at `at` (screen), and draws it.
+  /// Opens the window on `system` with its top-left corner at `at` (screen), and draws it.
   void Show(TWindowSystem& system, TPoint at);
 
  private:

@@ -1,6 +1,7 @@
-// Pointer and key input as the window system hands it to a form (TForm::PointerInput, KeyInput)
-// or to a window of our own drawing, in the class library's buttons, shift state and key codes
-// (ui/core/Keys.h).
+/// @file
+/// Pointer and key input as the window system hands it to a form (TForm::PointerInput, KeyInput)
+/// or to a window of our own drawing, in the class library's buttons, shift state and key codes
+/// (ui/core/Keys.h).
 #pragma once
 
 #include <cstdint>
@@ -10,29 +11,31 @@
 
 namespace ui {
 
-// What the pointer did: a button went down or up, it moved, the wheel turned, it left the window.
+/// What the pointer did: a button went down or up, it moved, the wheel turned, it left the window.
 enum class TPointerAction { paDown, paUp, paMove, paWheel, paLeave };
 using enum TPointerAction;
 
+/// One pointer event, as a window system hands it to a form or a window of our own drawing.
 struct TPointerMessage {
-  TPointerAction action = paMove;
-  TMouseButton button = mbLeft;  // paDown and paUp
-  int x = 0;                     // in the receiving window's client coordinates
-  int y = 0;
-  TShiftState shift;  // keys and buttons held; ssDouble on the second press of a double click
-  int clicks = 1;     // paDown: 1 for a single press, 2 for the second of a double click
-  int wheel = 0;      // paWheel: steps away from the user positive
+  TPointerAction action = paMove;  ///< What happened.
+  TMouseButton button = mbLeft;    ///< paDown and paUp
+  int x = 0;                       ///< in the receiving window's client coordinates
+  int y = 0;                       ///< as x
+  TShiftState shift;  ///< keys and buttons held; ssDouble on the second press of a double click
+  int clicks = 1;     ///< paDown: 1 for a single press, 2 for the second of a double click
+  int wheel = 0;      ///< paWheel: steps away from the user positive
 };
 
-// A key went down (repeating while held) or up; or text was typed.
+/// A key went down (repeating while held) or up; or text was typed.
 enum class TKeyAction { kaDown, kaUp, kaText };
 using enum TKeyAction;
 
+/// One key event, or typed text.
 struct TKeyMessage {
-  TKeyAction action = kaDown;
-  std::uint16_t key = 0;  // kaDown, kaUp: a virtual key code (VK_RETURN, 'A', ...)
-  TShiftState shift;
-  std::string text;  // kaText: the characters typed, UTF-8
+  TKeyAction action = kaDown;  ///< What happened.
+  std::uint16_t key = 0;       ///< kaDown, kaUp: a virtual key code (VK_RETURN, 'A', ...)
+  TShiftState shift;           ///< The modifier keys held.
+  std::string text;            ///< kaText: the characters typed, UTF-8
 };
 
 }  // namespace ui
