@@ -6,7 +6,6 @@
 //   guide-graph-from-form                             the window (needs a display)
 //   guide-graph-from-form --headless TICKS [out.png]  no window (see Headless.h)
 #include <cmath>
-#include <cstdio>
 
 #include "Headless.h"
 #include "ctl/Registration.h"
@@ -89,15 +88,8 @@ TGraphForm* GraphForm = nullptr;
 int main(int argc, char** argv) {
   RegisterGraphForm();
   if (Headless(argc, argv))
-    return RunHeadless(
-        argc, argv,
-        []() -> ui::TTimer& {
-          ui::Application().CreateForm(GraphForm);
-          return *GraphForm->Timer;
-        },
-        [](const ui::TSurface& window) {
-          return ReportNewestBar(*GraphForm, *GraphForm->Graph, window);
-        });
+    return RunHeadless(argc, argv, GraphForm, &ui::TApplication::CreateForm<TGraphForm>,
+                       &TGraphForm::Graph);
 
   ui::TDisplay display;
   ui::Application().CreateForm(GraphForm);  // constructs the form, then reads its description

@@ -4,7 +4,6 @@
 //   guide-graph-in-code                             the window (needs a display)
 //   guide-graph-in-code --headless TICKS [out.png]  no window (see Headless.h)
 #include <cmath>
-#include <cstdio>
 
 #include "Headless.h"
 #include "ctl/Vantrel.h"
@@ -52,15 +51,8 @@ TGraphForm* GraphForm = nullptr;
 // [main]
 int main(int argc, char** argv) {
   if (Headless(argc, argv))
-    return RunHeadless(
-        argc, argv,
-        []() -> ui::TTimer& {
-          ui::Application().CreateNewForm(GraphForm);
-          return *GraphForm->Timer;
-        },
-        [](const ui::TSurface& window) {
-          return ReportNewestBar(*GraphForm, *GraphForm->Graph, window);
-        });
+    return RunHeadless(argc, argv, GraphForm, &ui::TApplication::CreateNewForm<TGraphForm>,
+                       &TGraphForm::Graph);
 
   ui::TDisplay display;                        // the desktop's window system, while it lives
   ui::Application().CreateNewForm(GraphForm);  // the first form made is the main form

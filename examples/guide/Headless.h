@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 
 #include "ctl/Vantrel.h"
@@ -45,12 +44,13 @@ inline int ReportNewestBar(const ui::TForm& form, const ctl::TVantrel& graph,
 }
 
 // [run]
-// Makes the main form with `create` (which returns the timer that feeds it), runs the loop
-// until `ticks` of that timer have passed, then calls `report` with the window's pixels while
-// the form still exists. Returns the exit code: report's (0 when the form drew what it
-// should), 2 for a wrong command line.
-inline int RunHeadless(int argc, char** argv, const std::function<ui::TTimer&()>& create,
-                       const std::function<int(const ui::TSurface& window)>& report) {
+// Makes the main form with `make` (Application's CreateForm or CreateNewForm), runs the loop
+// until `ticks` of the form's Timer have passed, then reports what `graph` holds while the form
+// still exists. Returns the exit code: 0 when the graph drew its newest bar, 2 for a wrong
+// command line.
+template <class F>
+int RunHeadless(int argc, char** argv, F*& form, void (ui::TApplication::*make)(F*&),
+                ctl::TVantrel* F::*graph) {
   char* end = nullptr;
   const long ticks = argc > 2 ? std::strtol(argv[2], &end, 10) : 0;
   if (argc < 3 || argc > 4 || *end != '\0' || ticks < 1 || ticks > 100000) {
@@ -58,12 +58,12 @@ inline int RunHeadless(int argc, char** argv, const std::function<ui::TTimer&()>
     return 2;
   }
   ui::THeadlessSystem system;  // the window system, while it lives
-  const ui::TTimer& timer = create();
+  (ui::Application().*make)(form);
   int result = 1;
   // Just after the last tick, once the window shows it.
-  const std::uint64_t last = static_cast<std::uint64_t>(ticks) * timer.Interval();
+  const std::uint64_t last = static_cast<std::uint64_t>(ticks) * form->Timer->Interval();
   system.At(last * ui::THeadlessSystem::kMillisecond + 1, [&] {
-    result = report(system.MainWindow().pixels);
+    result = ReportNewestBar(*form, *(form->*graph), system.MainWindow().pixels);
     ui::Application().Terminate();
   });
   ui::Application().Run();

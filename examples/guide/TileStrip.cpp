@@ -6,7 +6,6 @@
 //   guide-tile-strip                             the window (needs a display)
 //   guide-tile-strip --headless TICKS [out.png]  no window (see Headless.h)
 #include <cmath>
-#include <cstdio>
 
 #include "Headless.h"
 #include "ctl/TileImage.h"
@@ -91,17 +90,8 @@ TStripForm* StripForm = nullptr;
 
 int main(int argc, char** argv) {
   if (Headless(argc, argv))
-    return RunHeadless(
-        argc, argv,
-        []() -> ui::TTimer& {
-          ui::Application().CreateNewForm(StripForm);
-          return *StripForm->Timer;
-        },
-        [](const ui::TSurface& window) {
-          std::printf("the labels show \"%s\"\n",
-                      StripForm->Labels->ValueText(ctl::vsLabels).value_or("").c_str());
-          return ReportNewestBar(*StripForm, *StripForm->Bars, window);
-        });
+    return RunHeadless(argc, argv, StripForm, &ui::TApplication::CreateNewForm<TStripForm>,
+                       &TStripForm::Bars);
 
   ui::TDisplay display;
   ui::Application().CreateNewForm(StripForm);
