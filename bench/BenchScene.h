@@ -103,8 +103,7 @@ struct OurWorld {
     const int w = scene.width, h = scene.height, zero = scene.zero_line;
     const std::vector<int>& rows = scene.rows[static_cast<std::size_t>(f % kFrames)];
     auto bitmap = std::make_unique<ui::TBitmap>();
-    bitmap->SetWidth(w);
-    bitmap->SetHeight(h);
+    bitmap->Compose(w, h);
     ui::TCanvas& c = bitmap->Canvas();
     c.Font().SetColor(ui::clWindowText);
     c.Brush().SetColor(ui::clBtnFace);

@@ -4,7 +4,7 @@
 #include <limits>
 #include <new>
 #include <type_traits>
-#include <typeinfo>
+#include <utility>
 
 #include "rtl/Assert.h"
 #include "rtl/Exceptions.h"
@@ -37,8 +37,8 @@ TPaintRecorder::Store TPaintRecorder::NewStore(std::size_t room) {
 }
 
 TPaintRecorder::TPaintRecorder(const TPaintRecorder& other)
-    : surface_(other.surface_),
-      finished_(other.finished_),
+    : into_(other.into_),
+      recording_(other.recording_),
       width_(other.width_),
       height_(other.height_),
       white_count_(other.white_count_),
@@ -55,9 +55,9 @@ TPaintRecorder::TPaintRecorder(const TPaintRecorder& other)
 
 TPaintRecorder::~TPaintRecorder() = default;
 
-void TPaintRecorder::Start(int width, int height, TSurface& surface) {
-  surface_ = &surface;
-  finished_.SetSurface(&surface);
+void TPaintRecorder::Start(int width, int height, TSharedPixels& into) {
+  into_ = &into;
+  recording_ = true;
   width_ = height_ = 0;
   white_count_ = 0;
   count_ = 0;
@@ -202,7 +202,7 @@ void TPaintRecorder::Plot(std::span<const TPoint> points, std::uint32_t pixel, T
 
 void TPaintRecorder::Copy(const TRect& box, const std::shared_ptr<const TSurface>& source, int dx,
                           int dy, bool keyed, std::uint32_t key) {
-  if (!Recording() || source.get() == surface_ || !(keyed ? HasRoom() : Opaque(box))) {
+  if (!Recording() || !(keyed ? HasRoom() : Opaque(box))) {
     Finished().Copy(box, source, dx, dy, keyed, key);
     return;
   }
@@ -226,17 +226,22 @@ std::uint32_t TPaintRecorder::Read(int x, int y) {
   return Finished().Read(x, y);
 }
 
-void TPaintRecorder::ReplayInto(TRaster& target, const TRect& box, int dx, int dy) const {
-  VANTREL_ASSERT(&target != this);
-  // Into a surface, the common case, without a virtual call per paint.
-  if (typeid(target) == typeid(TSurfaceRaster))  // final: one comparison, no search
-    Replay(static_cast<TSurfaceRaster&>(target), box, dx, dy);
-  else
-    Replay(target, box, dx, dy);
+void TPaintRecorder::Replay(const TPaintRecorder& picture, const TRect& box, int dx, int dy) {
+  if (&picture == this) {
+    // Replayed from a copy, as the replay adds to the recording.
+    const TPaintRecorder copy(picture);
+    copy.PaintInto<TRaster>(*this, box, dx, dy);
+    return;
+  }
+  picture.PaintInto<TRaster>(*this, box, dx, dy);
+}
+
+void TPaintRecorder::ReplayInto(TSurfaceRaster& target, const TRect& box, int dx, int dy) const {
+  PaintInto(target, box, dx, dy);
 }
 
 template <typename Target>
-void TPaintRecorder::Replay(Target& target, const TRect& box, int dx, int dy) const {
+void TPaintRecorder::PaintInto(Target& target, const TRect& box, int dx, int dy) const {
   for (int i = 0; i < white_count_; ++i)
     if (const TRect r = MovedInto(white_[i], dx, dy, box); !r.IsEmpty())
       target.Fill(r, kWhite, pmCopy, bsSolid);
@@ -293,27 +298,28 @@ std::shared_ptr<const T> TPaintRecorder::Shared(const T* what) const {
 
 void TPaintRecorder::Finish() {
   if (!Recording()) return;
-  surface_->Resize(width_, height_, kWhite);  // raises with nothing changed
+  TSharedPixels picture(TSurface(width_, height_, kWhite));  // raises with nothing changed
   // The white is written already: only the paints are left.
   white_count_ = 0;
-  if (width_ > 0 && height_ > 0) ReplayInto(finished_, TRect{0, 0, width_, height_}, 0, 0);
+  if (width_ > 0 && height_ > 0) {
+    TSurfaceRaster onto(picture.Writable());
+    PaintInto(onto, TRect{0, 0, width_, height_}, 0, 0);
+  }
+  *into_ = std::move(picture);
   Drop();
 }
 
 void TPaintRecorder::Drop() {
-  surface_ = nullptr;
+  recording_ = false;
   count_ = 0;
   kept_.Clear();
   white_count_ = 0;
 }
 
 TRaster& TPaintRecorder::Finished() {
-  if (Recording()) {
-    TSurface* surface = surface_;
-    Finish();
-    finished_.SetSurface(surface);
-  }
-  return finished_;
+  VANTREL_ASSERT(into_ != nullptr);
+  Finish();
+  return *into_;
 }
 
 }  // namespace ui

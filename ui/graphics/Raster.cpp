@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "rtl/Assert.h"
+#include "ui/graphics/PaintRecorder.h"
 
 namespace ui {
 namespace {
@@ -248,6 +249,10 @@ void TSurfaceRaster::DotsOf(const TRect& box, TPoint corner, const TPixelSet& s,
     if (x >= box.Left && x < box.Right && y >= box.Top && y < box.Bottom)
       *At(*surface_, x, y) = pixel;
   }
+}
+
+void TSurfaceRaster::Replay(const TPaintRecorder& picture, const TRect& box, int dx, int dy) {
+  picture.ReplayInto(*this, box, dx, dy);
 }
 
 std::uint32_t TSurfaceRaster::Read(int x, int y) {
