@@ -267,6 +267,57 @@ TEST(PaintRecorder, CopiedRowsOfAnyLengthStayInTheirBox) {
   }
 }
 
+// Rows of copies over the same rows, as a row of tiles is, land as each copy alone would, later
+// ones over earlier ones: pieces of every width class (under 32 bytes, under 64, up to 1024 and
+// beyond), from two sources, overlapping now and then, more of them than go in one band, over
+// a number of rows that is not a multiple of the rows copied at a time; replayed whole and cut.
+TEST(PaintRecorder, CopiesSideBySideLandAsEachAloneWould) {
+  std::mt19937 rng(7);
+  const std::shared_ptr<const ui::TSurface> sources[] = {Numbered(400, 30), Numbered(70, 30)};
+  for (int round = 0; round < 40; ++round) {
+    const int h = 1 + static_cast<int>(rng() % 19), top = static_cast<int>(rng() % 4);
+    const int count = 1 + static_cast<int>(rng() % (round % 4 == 0 ? 40 : 6));
+    struct Piece {
+      int left, width, source, sx, sy;
+    };
+    std::vector<Piece> pieces;
+    int x = 0;
+    for (int i = 0; i < count; ++i) {
+      const int source = static_cast<int>(rng() % 2);
+      const int widths[] = {1, 5, 9, 15, 40, 100, 300, 390};
+      const int width = std::min(widths[rng() % 8], sources[source]->Width());
+      const int left = std::max(0, x - static_cast<int>(rng() % 3 == 0 ? rng() % 12 : 0));
+      pieces.push_back({left, width, source,
+                        static_cast<int>(rng() % (sources[source]->Width() - width + 1)),
+                        static_cast<int>(rng() % (30 - top - h + 1))});
+      x = std::max(x, left + width);
+    }
+    const int w = x;
+    ui::TSharedPixels finished;
+    ui::TPaintRecorder r;
+    r.Start(w, top + h, finished);
+    Model m(w, top + h, kWhite);
+    for (const Piece& p : pieces) {
+      r.Copy(ui::TRect{p.left, top, p.left + p.width, top + h}, sources[p.source], p.sx - p.left,
+             p.sy - top, false, 0);
+      for (int y = top; y < top + h; ++y)
+        for (int px = p.left; px < p.left + p.width; ++px)
+          m.At(px, y) = sources[p.source]->Pixel(p.sx + px - p.left, p.sy + y - top);
+    }
+    ASSERT_TRUE(r.Recording());
+    ui::TSurface target(w + 5, top + h + 3, kBlue);
+    ui::TSurfaceRaster onto(target);
+    const bool cut = round % 2 == 1;
+    const ui::TRect box =
+        cut ? ui::TRect{2 + w / 3, 1, 2 + w, 1 + top + h} : ui::TRect{2, 1, 2 + w, 1 + top + h};
+    r.ReplayInto(onto, box, -2, -1);
+    for (int y = 0; y < top + h + 3; ++y)
+      for (int px = 0; px < w + 5; ++px)
+        ASSERT_EQ(target.Pixel(px, y), box.Contains(px, y) ? m.At(px - 2, y - 1) : kBlue)
+            << "round " << round << " (" << px << ", " << y << ")";
+  }
+}
+
 // A paint of another kind (a raster operation, a hatch, single pixels, a read) finishes the
 // picture first and lands on it; so does a paint past the bound of the list.
 TEST(PaintRecorder, OtherPaintsAndLongListsFinishThePictureFirst) {

@@ -248,10 +248,20 @@ void TPaintRecorder::PaintInto(Target& target, const TRect& box, int dx, int dy)
   // The whole picture lands inside the box (as a graph's does): every paint lands whole.
   const bool whole = std::int64_t{box.Left} + dx == 0 && std::int64_t{box.Top} + dy == 0 &&
                      box.Width() == width_ && box.Height() == height_;
-  for (const Paint& p : Paints()) {
-    const TRect r =
-        whole ? TRect{p.box.Left - dx, p.box.Top - dy, p.box.Right - dx, p.box.Bottom - dy}
-              : MovedInto(p.box, dx, dy, box);
+  auto placed = [&](const Paint& p) {
+    return whole ? TRect{p.box.Left - dx, p.box.Top - dy, p.box.Right - dx, p.box.Bottom - dy}
+                 : MovedInto(p.box, dx, dy, box);
+  };
+  // The source's offset from the target: (x, y) there takes (x + dx, y + dy) here, which took
+  // the source's (x + dx + at.X, y + dy + at.Y). Both fit: the box lies in both.
+  auto offset = [&](const Paint& p) {
+    return TPoint{static_cast<int>(std::int64_t{dx} + p.at.X),
+                  static_cast<int>(std::int64_t{dy} + p.at.Y)};
+  };
+  const std::span<const Paint> paints = Paints();
+  for (std::size_t i = 0; i < paints.size(); ++i) {
+    const Paint& p = paints[i];
+    const TRect r = placed(p);
     if (r.IsEmpty()) continue;
     switch (p.kind) {
       case Kind::kFill:
@@ -261,20 +271,35 @@ void TPaintRecorder::PaintInto(Target& target, const TRect& box, int dx, int dy)
           target.Fill(r, p.pixel, pmCopy, bsSolid);
         break;
       case Kind::kCopy:
-      case Kind::kCopyKeyed:
-        // The source's offset from the target: (x, y) there takes (x + dx, y + dy) here, which
-        // took the source's (x + dx + at.X, y + dy + at.Y). Both fit: the box lies in both.
-        {
-          const auto* source = static_cast<const TSurface*>(p.what);
-          const int sx = static_cast<int>(std::int64_t{dx} + p.at.X);
-          const int sy = static_cast<int>(std::int64_t{dy} + p.at.Y);
-          const bool keyed = p.kind == Kind::kCopyKeyed;
-          if constexpr (std::is_same_v<Target, TSurfaceRaster>)
-            target.CopyFrom(r, *source, sx, sy, keyed, p.pixel);  // nothing there keeps it
-          else
-            target.Copy(r, Shared(source), sx, sy, keyed, p.pixel);
-          break;
+      case Kind::kCopyKeyed: {
+        const auto* source = static_cast<const TSurface*>(p.what);
+        const TPoint at = offset(p);
+        const bool keyed = p.kind == Kind::kCopyKeyed;
+        if constexpr (std::is_same_v<Target, TSurfaceRaster>) {
+          if (keyed || source == target.Surface()) {
+            target.CopyFrom(r, *source, at.X, at.Y, keyed, p.pixel);  // nothing there keeps it
+            break;
+          }
+          // With the copies that follow it over the same rows (a row of tiles): one band.
+          TSurfaceRaster::TBandCopy band[TSurfaceRaster::kMaxBand];  // set as far as it is used
+          band[0] = {r.Left, r.Right, source, at.X, at.Y};
+          std::size_t count = 1;
+          for (; i + 1 < paints.size() && count < TSurfaceRaster::kMaxBand; ++i, ++count) {
+            const Paint& next = paints[i + 1];
+            const TRect nr = placed(next);
+            if (next.kind != Kind::kCopy || next.what == target.Surface() || nr.Top != r.Top ||
+                nr.Bottom != r.Bottom || nr.IsEmpty())
+              break;
+            const TPoint next_at = offset(next);
+            band[count] = {nr.Left, nr.Right, static_cast<const TSurface*>(next.what), next_at.X,
+                           next_at.Y};
+          }
+          target.CopyBand(r.Top, r.Bottom, std::span(band, count));
+        } else {
+          target.Copy(r, Shared(source), at.X, at.Y, keyed, p.pixel);
         }
+        break;
+      }
       case Kind::kDots: {
         // The corner lies within a set's reach of the box, so it fits 32 bits.
         const auto* set = static_cast<const TPixelSet*>(p.what);

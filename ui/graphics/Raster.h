@@ -102,6 +102,16 @@ class TSurfaceRaster final : public TRaster {
   // Copy and Dots of what is not shared: a surface keeps nothing.
   void CopyFrom(const TRect& box, const TSurface& source, int dx, int dy, bool keyed,
                 std::uint32_t key);
+  // Unkeyed copies side by side over the rows from `top` to `bottom` (a row of tiles), each as
+  // for CopyFrom from a source other than this surface, later ones over earlier ones: written row
+  // after row across all of them, so that each row of the target is written in one pass.
+  struct TBandCopy {
+    int left, right;
+    const TSurface* source;
+    int dx, dy;
+  };
+  static constexpr std::size_t kMaxBand = 32;
+  void CopyBand(int top, int bottom, std::span<const TBandCopy> copies);
   void DotsOf(const TRect& box, TPoint corner, const TPixelSet& set, std::uint32_t pixel);
 
  private:
