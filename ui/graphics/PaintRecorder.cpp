@@ -43,7 +43,7 @@ TPaintRecorder::TPaintRecorder(const TPaintRecorder& other)
       height_(other.height_),
       white_count_(other.white_count_),
       kept_(other.kept_) {
-  std::copy(other.white_, other.white_ + other.white_count_, white_);
+  std::copy(other.white_.at, other.white_.at + other.white_count_, white_.at);
   if (other.count_ > kInPlace) {
     heap_ = NewStore(other.count_);
     paints_ = heap_.get();
@@ -58,11 +58,13 @@ TPaintRecorder::~TPaintRecorder() = default;
 void TPaintRecorder::Start(int width, int height, TSharedPixels& into) {
   into_ = &into;
   recording_ = true;
-  width_ = height_ = 0;
-  white_count_ = 0;
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  // All of it white, and nothing painted.
+  white_count_ = width_ > 0 && height_ > 0 ? 1 : 0;
+  white_.at[0] = TRect{0, 0, width_, height_};
   count_ = 0;
   kept_.Clear();
-  SetSize(width, height);
 }
 
 void TPaintRecorder::SetSize(int width, int height) {
@@ -73,16 +75,16 @@ void TPaintRecorder::SetSize(int width, int height) {
   int count = 0;
   TRect white[kMaxWhite + 2];
   for (int i = 0; i < white_count_; ++i)
-    if (TRect r = Intersect(white_[i], kept); !r.IsEmpty()) white[count++] = r;
+    if (TRect r = Intersect(white_.at[i], kept); !r.IsEmpty()) white[count++] = r;
   if (width > kept.Right && height > 0) white[count++] = TRect{kept.Right, 0, width, height};
   if (height > kept.Bottom && kept.Right > 0)
     white[count++] = TRect{0, kept.Bottom, kept.Right, height};
   if (count > kMaxWhite) {
     // Too many pieces: all of it is painted white first again, under the paints.
     white_count_ = 1;
-    white_[0] = TRect{0, 0, width, height};
+    white_.at[0] = TRect{0, 0, width, height};
   } else {
-    std::copy(white, white + count, white_);
+    std::copy(white, white + count, white_.at);
     white_count_ = count;
   }
   std::size_t kept_count = 0;
@@ -145,7 +147,8 @@ void TPaintRecorder::Owners::Clear() {
   count = 0;
 }
 
-void TPaintRecorder::Keep(const std::shared_ptr<const void>& owner) {
+template <typename T>
+void TPaintRecorder::Keep(const std::shared_ptr<const T>& owner) {
   if (owner.use_count() == 0) return;  // lives as long as the process: nothing to keep
   if (kept_.Find(owner.get()) == nullptr) kept_.Add(owner);
 }
@@ -159,13 +162,13 @@ bool TPaintRecorder::Opaque(const TRect& box) {
     return true;
   }
   if (white_count_ == 0 || box.Width() * box.Height() < kSmallCut) return true;
-  TRect next[kMaxWhite];
+  WhiteList next;
   int count = 0;
   for (int i = 0; i < white_count_; ++i) {
-    const TRect w = white_[i];
+    const TRect w = white_.at[i];
     if (!Meets(w, box)) {
       if (count == kMaxWhite) return true;
-      next[count++] = w;
+      next.at[count++] = w;
       continue;
     }
     // What remains of w around the box: the bands above and below, then left and right of it.
@@ -177,10 +180,10 @@ bool TPaintRecorder::Opaque(const TRect& box) {
     for (const TRect& r : parts) {
       if (r.IsEmpty()) continue;
       if (count == kMaxWhite) return true;  // too many pieces: the white stays as it was
-      next[count++] = r;
+      next.at[count++] = r;
     }
   }
-  std::copy(next, next + count, white_);
+  white_ = next;
   white_count_ = count;
   return true;
 }
@@ -243,7 +246,7 @@ void TPaintRecorder::ReplayInto(TSurfaceRaster& target, const TRect& box, int dx
 template <typename Target>
 void TPaintRecorder::PaintInto(Target& target, const TRect& box, int dx, int dy) const {
   for (int i = 0; i < white_count_; ++i)
-    if (const TRect r = MovedInto(white_[i], dx, dy, box); !r.IsEmpty())
+    if (const TRect r = MovedInto(white_.at[i], dx, dy, box); !r.IsEmpty())
       target.Fill(r, kWhite, pmCopy, bsSolid);
   // The whole picture lands inside the box (as a graph's does): every paint lands whole.
   const bool whole = std::int64_t{box.Left} + dx == 0 && std::int64_t{box.Top} + dy == 0 &&

@@ -108,7 +108,8 @@ class TPaintRecorder final : public TRaster {
   }
   void FillSlow(const TRect& box, std::uint32_t pixel, TPenMode mode, TBrushStyle style);
   // Keeps the owner of what a paint names, when it has one.
-  void Keep(const std::shared_ptr<const void>& owner);
+  template <typename T>
+  void Keep(const std::shared_ptr<const T>& owner);
   // What a paint names, shared with its owner when it has one.
   template <typename T>
   std::shared_ptr<const T> Shared(const T* what) const;
@@ -137,7 +138,12 @@ class TPaintRecorder final : public TRaster {
   // What is still white: a few disjoint rectangles; a paint that would cut them into more
   // leaves them as they are.
   int white_count_ = 0;
-  TRect white_[kMaxWhite];
+  // A list of them, left unset until written: a zeroed one would cost a string instruction each
+  // time one is made, on every new recorder and every opaque paint.
+  union WhiteList {
+    WhiteList() {}
+    TRect at[kMaxWhite];
+  } white_;
   // The paints in order: the first count_ of room_ slots, left unset until a paint is written
   // there, so that a recording costs no pass over its room. The first slots are held in place
   // (a graph of the demonstration's size needs no more), the rest on the heap.
