@@ -98,9 +98,17 @@ void TPaintRecorder::SetSize(int width, int height) {
   height_ = height;
 }
 
-void TPaintRecorder::Append(Paint&& paint) {
+void TPaintRecorder::Append(const TRect& box, TPoint at, std::uint32_t pixel, Kind kind,
+                            const void* what) {
   VANTREL_ASSERT(count_ < room_);  // HasRoom made room: this cannot fail
-  paints_[count_++] = paint;
+  // Written field by field into its slot: a paint made on the stack and copied in whole would be
+  // read back before its pieces reached the cache, and wait for them.
+  Paint& p = paints_[count_++];
+  p.box = box;
+  p.at = at;
+  p.pixel = pixel;
+  p.kind = kind;
+  p.what = what;
 }
 
 bool TPaintRecorder::Grow() {
@@ -196,7 +204,7 @@ void TPaintRecorder::FillSlow(const TRect& box, std::uint32_t pixel, TPenMode mo
     return;
   }
   VANTREL_ASSERT(Inside(box));
-  Append(Paint{box, TPoint{}, pixel, Kind::kFill, nullptr});
+  Append(box, TPoint{}, pixel, Kind::kFill, nullptr);
 }
 
 void TPaintRecorder::Plot(std::span<const TPoint> points, std::uint32_t pixel, TPenMode mode) {
@@ -211,7 +219,7 @@ void TPaintRecorder::Copy(const TRect& box, const std::shared_ptr<const TSurface
   }
   VANTREL_ASSERT(Inside(box));
   Keep(source);  // first: a paint never names what is not kept
-  Append(Paint{box, TPoint{dx, dy}, key, keyed ? Kind::kCopyKeyed : Kind::kCopy, source.get()});
+  Append(box, TPoint{dx, dy}, key, keyed ? Kind::kCopyKeyed : Kind::kCopy, source.get());
 }
 
 void TPaintRecorder::Dots(const TRect& box, TPoint corner,
@@ -222,7 +230,7 @@ void TPaintRecorder::Dots(const TRect& box, TPoint corner,
   }
   VANTREL_ASSERT(Inside(box));
   Keep(set);
-  Append(Paint{box, corner, pixel, Kind::kDots, set.get()});
+  Append(box, corner, pixel, Kind::kDots, set.get());
 }
 
 std::uint32_t TPaintRecorder::Read(int x, int y) {

@@ -126,7 +126,7 @@ class TPaintRecorder final : public TRaster {
   bool Grow();
   std::span<const Paint> Paints() const { return {paints_, count_}; }
   // Records a paint, with room made.
-  void Append(Paint&& paint);
+  void Append(const TRect& box, TPoint at, std::uint32_t pixel, Kind kind, const void* what);
   // The picture finished (when it was still recording), then the pixels it was finished into: a
   // paint that arrives after the picture was finished, within the same drawing, lands there.
   TRaster& Finished();
