@@ -395,4 +395,25 @@ TEST(BitmapMemory, FailedAllocationsKeepThePictureAndDrawingGoesOn) {
   EXPECT_EQ(b.Surface().Pixel(39, 29), kWhite);
 }
 
+// A composed picture whose pixels cannot be had stays composed: finishing it, by Surface or by a
+// read, raises EOutOfMemory and changes nothing, and it still shows where it is drawn.
+TEST(BitmapMemory, AComposedPictureThatCannotBeFinishedStaysComposed) {
+  ui::TBitmap b;
+  b.Compose(6, 4);
+  b.Canvas().Brush().SetColor(ui::clRed);
+  b.Canvas().FillRect({1, 1, 3, 3});
+  {
+    test_support::FailingPixelMemory memory;
+    EXPECT_THROW(b.Surface(), rtl::EOutOfMemory);
+    EXPECT_THROW(b.Canvas().Pixels(0, 0), rtl::EOutOfMemory);
+    EXPECT_TRUE(b.Composing());
+  }
+  ui::TSurface shown(6, 4, 0);
+  ui::TSurfaceCanvas(shown).Draw(0, 0, &b);
+  EXPECT_TRUE(AreaIs(shown, {1, 1, 3, 3}, 0xFF0000));
+  EXPECT_TRUE(PixelIs(shown, 0, 0, kWhite));
+  EXPECT_TRUE(AreaIs(b.Surface(), {1, 1, 3, 3}, 0xFF0000));
+  EXPECT_FALSE(b.Composing());
+}
+
 }  // namespace
