@@ -234,7 +234,7 @@ void TSurfaceRaster::CopyBand(int top, int bottom, std::span<const TBandCopy> co
   // A few rows at a time across every copy, so that a row of tiles is written along the target's
   // rows, each cache line of them in one visit while the rows before are still at hand, instead
   // of tile after tile down the whole band. A single copy goes in one.
-  const int group = copies.size() == 1 ? bottom - top : 8;
+  const int group = copies.size() == 1 ? bottom - top : 16;
   const auto stride = static_cast<std::size_t>(surface_->Stride()) * 4;
   for (int y = top; y < bottom; y += group) {
     const int rows = std::min(group, bottom - y);
