@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,10 +101,10 @@ struct OurWorld {
   void Compose(int f) {
     const int w = scene.width, h = scene.height, zero = scene.zero_line;
     const std::vector<int>& rows = scene.rows[static_cast<std::size_t>(f % kFrames)];
-    auto bitmap = std::make_unique<ui::TBitmap>();
-    bitmap->SetWidth(w);
-    bitmap->SetHeight(h);
-    ui::TCanvas& c = bitmap->Canvas();
+    // A local, as the graph's drawing has it.
+    ui::TBitmap bitmap;
+    bitmap.Compose(w, h);
+    ui::TCanvas& c = bitmap.Canvas();
     c.Font().SetColor(ui::clWindowText);
     c.Brush().SetColor(ui::clBtnFace);
     tiles.PaintTiles(c, scene.left, scene.top, w, h);
@@ -135,7 +134,7 @@ struct OurWorld {
     c.LineTo(w, scene.line_row);
 
     ui::TCanvas& out = graph.Canvas();
-    out.Draw(0, 0, bitmap.get());
+    out.Draw(0, 0, &bitmap);
     out.Font().SetColor(ui::clWindowText);
     out.Brush().SetStyle(ui::bsClear);
     const std::string& caption = scene.captions[static_cast<std::size_t>(f % kFrames)];

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Times two builds of vantrel_bench in alternating rounds, pinned to one core, and prints per
-benchmark the median over the rounds of each build and their ratio, then the ratios of the
-second build's own figures (canvas/floor, cairo/canvas, drawing/floor).
+benchmark the median over the rounds of each build and their ratio, then each build's own ratios
+(canvas/floor, cairo/canvas, drawing/floor) round by round, with their median and range.
 
   bench/compare.py BASE_BENCH NEW_BENCH [--rounds 9] [--core 12] [--filter REGEX]
 
@@ -55,28 +55,32 @@ def main():
     new = {k: statistics.median(v) for k, v in times[a.new].items()}
     # The two runs of a round follow each other, so their ratio is the least disturbed by a
     # shared machine's slow swings; its median over the rounds is the figure to trust.
-    print(f"{'benchmark':34} {'base ns':>10} {'new ns':>10} {'new/base':>9} {'per round':>9}")
+    print(f"{'benchmark':34} {'base ns':>10} {'new ns':>10} {'new/base':>9} {'per round':>9}"
+          f"  {'range':>13}")
     for name in base:
         if name in new:
-            paired = statistics.median(n / b for b, n in zip(times[a.base][name], times[a.new][name]))
+            rounds = [n / b for b, n in zip(times[a.base][name], times[a.new][name])]
             print(f"{name:34} {base[name]:10.0f} {new[name]:10.0f} {new[name] / base[name]:9.3f}"
-                  f" {paired:9.3f}")
+                  f" {statistics.median(rounds):9.3f}  {min(rounds):6.3f}-{max(rounds):.3f}")
     print()
-    for label, figures in (("base", base), ("new", new)):
-        for name, t in figures.items():
+    # Each build's own ratios, round by round: a drawing and its floor ran in the same process a
+    # moment apart. The median of the rounds and their range.
+    print(f"{'build':5} {'ratio':38} {'median':>7}  {'range':>11}")
+    for label, binary in (("base", a.base), ("new", a.new)):
+        figures = times[binary]
+
+        def ratio(what, top, bottom):
+            if top in figures and bottom in figures:
+                r = [t / f for t, f in zip(figures[top], figures[bottom])]
+                print(f"{label:5} {what:38} {statistics.median(r):7.2f}  {min(r):5.2f}-{max(r):.2f}")
+
+        for name in figures:
             if name.startswith("BM_Canvas/"):
                 scene = name.split("/", 1)[1]
-                floor = figures.get("BM_Floor/" + scene)
-                cairo = figures.get("BM_Cairo/" + scene)
-                line = f"{label:5} {scene:10} canvas/floor {t / floor:5.2f}" if floor else ""
-                if cairo:
-                    line += f"  cairo/canvas {cairo / t:5.1f}"
-                print(line)
+                ratio(f"{scene} canvas/floor", name, "BM_Floor/" + scene)
+                ratio(f"{scene} cairo/canvas", "BM_Cairo/" + scene, name)
             elif name.startswith("BM_DrawGraph/") and not name.endswith("floor"):
-                floor = figures.get(name + " floor")
-                if floor:
-                    print(f"{label:5} {name:24} drawing/floor {t / floor:5.2f}")
-
+                ratio(f"{name.split('/', 1)[1]} drawing/floor", name, name + " floor")
 
 if __name__ == "__main__":
     main()

@@ -30,9 +30,10 @@ void TVantrel::DrawGraph() {
   last_height_ = Height();
   last_width_ = Width();
 
-  // A local, so that an exception anywhere below releases it.
+  // A local, so that an exception anywhere below releases it; composed, as it is shown once, so
+  // that its picture is written where it is copied to.
   ui::TBitmap bitmap;
-  bitmap.SetSize(Width(), Height());
+  bitmap.Compose(Width(), Height());
   ui::TCanvas& canvas = bitmap.Canvas();
   canvas.Font().SetColor(color_text_);
   canvas.Brush().SetColor(color_bg_);

@@ -50,7 +50,39 @@ TEST(Bitmap, StartsEmptyAndGrowsWhite) {
   ASSERT_FALSE(b.Empty());
   EXPECT_EQ(b.Width(), 5);
   EXPECT_EQ(b.Height(), 3);
+  EXPECT_FALSE(b.Composing()) << "only Compose composes";
   EXPECT_TRUE(AreaIs(b.Surface(), {0, 0, 5, 3}, kWhite));
+}
+
+// Compose replaces the picture, and the file it was loaded from, with a white one that stays a
+// recording while it is drawn on, drawn elsewhere, copied or saved; the first thing that needs
+// its pixels finishes it.
+TEST(Bitmap, ComposeKeepsAWhitePictureAsARecordingUntilItsPixelsAreNeeded) {
+  ui::TBitmap b;
+  b.LoadFromData(ui::EncodeBmp(ui::TSurface(3, 3, 0x123456)));
+  Counter counter;
+  counter.Attach(b);
+  b.Compose(4, 2);
+  EXPECT_EQ(counter.changes, 1);
+  ASSERT_TRUE(b.Composing());
+  EXPECT_EQ(b.Width(), 4);
+  b.Canvas().Brush().SetColor(ui::clRed);
+  b.Canvas().FillRect({0, 0, 2, 2});
+  EXPECT_EQ(counter.changes, 2);
+  ui::TSurface shown(4, 2, 0);
+  ui::TSurfaceCanvas(shown).Draw(0, 0, &b);
+  ui::TBitmap copy;
+  copy.Assign(&b);
+  ui::TBitmap saved;
+  saved.LoadFromData(b.SaveToData());
+  EXPECT_TRUE(b.Composing());
+  EXPECT_EQ(b.Canvas().Pixels(2, 0), ui::clWhite) << "a read needs the pixels";
+  EXPECT_FALSE(b.Composing());
+  const ui::TSurface* results[] = {&b.Surface(), &shown, &copy.Surface(), &saved.Surface()};
+  for (const ui::TSurface* s : results) {
+    EXPECT_TRUE(AreaIs(*s, {0, 0, 2, 2}, 0xFF0000));
+    EXPECT_TRUE(AreaIs(*s, {2, 0, 4, 2}, kWhite));
+  }
 }
 
 TEST(Bitmap, ResizeKeepsWhatFitsAndWhitensTheRest) {
@@ -67,27 +99,29 @@ TEST(Bitmap, ResizeKeepsWhatFitsAndWhitensTheRest) {
 }
 
 // The one limit is the surface's, 1 GiB of pixels whatever the shape: beyond it SetSize raises
-// EOutOfMemory and changes nothing, recording or not. Below it any shape is fine, however far
-// beyond what a BMP file may ask for.
+// EOutOfMemory and changes nothing, composing or not, and so does Compose. Below it any shape is
+// fine, however far beyond what a BMP file may ask for.
 TEST(Bitmap, SizesBeyondTheSurfaceLimitAreRefusedAndChangeNothing) {
-  for (const bool recording : {false, true}) {
-    SCOPED_TRACE(recording ? "recording" : "with pixels");
+  for (const bool composing : {false, true}) {
+    SCOPED_TRACE(composing ? "composing" : "with pixels");
     ui::TBitmap b;
-    if (recording)
-      b.SetSize(2, 2);
+    if (composing)
+      b.Compose(2, 2);
     else
       Fill(b, 2, 2);
-    ASSERT_EQ(b.Recording(), recording);
+    ASSERT_EQ(b.Composing(), composing);
     Counter counter;
     counter.Attach(b);
     for (auto [w, h] : std::vector<std::pair<int, int>>{
              {16385, 16384}, {1 << 28, 2}, {2, 1 << 28}, {INT_MAX, INT_MAX}}) {
       EXPECT_THROW(b.SetSize(w, h), rtl::EOutOfMemory) << w << " x " << h;
+      EXPECT_THROW(b.Compose(w, h), rtl::EOutOfMemory) << w << " x " << h;
     }
     EXPECT_EQ(b.Width(), 2);
     EXPECT_EQ(b.Height(), 2);
+    EXPECT_EQ(b.Composing(), composing);
     EXPECT_EQ(counter.changes, 0);
-    EXPECT_EQ(b.Surface().Pixel(1, 1), recording ? kWhite : Tone(1, 1));
+    EXPECT_EQ(b.Surface().Pixel(1, 1), composing ? kWhite : Tone(1, 1));
   }
   ui::TBitmap wide;
   Fill(wide, 2, 2);
@@ -359,6 +393,27 @@ TEST(BitmapMemory, FailedAllocationsKeepThePictureAndDrawingGoesOn) {
   EXPECT_EQ(b.Surface().Pixel(1, 1), 0xFF0000u);
   b.SetSize(40, 30);
   EXPECT_EQ(b.Surface().Pixel(39, 29), kWhite);
+}
+
+// A composed picture whose pixels cannot be had stays composed: finishing it, by Surface or by a
+// read, raises EOutOfMemory and changes nothing, and it still shows where it is drawn.
+TEST(BitmapMemory, AComposedPictureThatCannotBeFinishedStaysComposed) {
+  ui::TBitmap b;
+  b.Compose(6, 4);
+  b.Canvas().Brush().SetColor(ui::clRed);
+  b.Canvas().FillRect({1, 1, 3, 3});
+  {
+    test_support::FailingPixelMemory memory;
+    EXPECT_THROW(b.Surface(), rtl::EOutOfMemory);
+    EXPECT_THROW(b.Canvas().Pixels(0, 0), rtl::EOutOfMemory);
+    EXPECT_TRUE(b.Composing());
+  }
+  ui::TSurface shown(6, 4, 0);
+  ui::TSurfaceCanvas(shown).Draw(0, 0, &b);
+  EXPECT_TRUE(AreaIs(shown, {1, 1, 3, 3}, 0xFF0000));
+  EXPECT_TRUE(PixelIs(shown, 0, 0, kWhite));
+  EXPECT_TRUE(AreaIs(b.Surface(), {1, 1, 3, 3}, 0xFF0000));
+  EXPECT_FALSE(b.Composing());
 }
 
 }  // namespace

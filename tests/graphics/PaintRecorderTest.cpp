@@ -73,7 +73,7 @@ TEST(PaintRecorder, PaintsAgreeWithPaintingAtOnceFinishedOrReplayed) {
   const std::shared_ptr<const ui::TSurface> source = Numbered(23, 17);
   for (int round = 0; round < 90; ++round) {
     const int w = 1 + static_cast<int>(rng() % 30), h = 1 + static_cast<int>(rng() % 20);
-    ui::TSurface finished;
+    ui::TSharedPixels finished;
     ui::TPaintRecorder r;
     r.Start(w, h, finished);
     Model m(w, h, kWhite);
@@ -123,7 +123,7 @@ TEST(PaintRecorder, PaintsAgreeWithPaintingAtOnceFinishedOrReplayed) {
       case 0:
         r.Finish();
         ASSERT_FALSE(r.Recording());
-        ASSERT_TRUE(MatchesModel(finished, m)) << "round " << round;
+        ASSERT_TRUE(MatchesModel(finished.Surface(), m)) << "round " << round;
         break;
       case 1: {  // wholly inside the target
         ui::TSurface target(w + 6, h + 4, kBlue);
@@ -133,7 +133,7 @@ TEST(PaintRecorder, PaintsAgreeWithPaintingAtOnceFinishedOrReplayed) {
         ASSERT_TRUE(MatchesModel(target, m, 3, 2)) << "round " << round;
         ASSERT_TRUE(AreaIs(target, ui::TRect{0, 0, w + 6, 2}, kBlue));
         r.Finish();
-        ASSERT_TRUE(MatchesModel(finished, m)) << "round " << round << ", finished after";
+        ASSERT_TRUE(MatchesModel(finished.Surface(), m)) << "round " << round << ", finished after";
         break;
       }
       case 2: {  // a copy, replayed after the original is gone
@@ -168,7 +168,7 @@ TEST(PaintRecorder, PixelsOfATextLeaveWhatLiesBetweenThem) {
   pixels.resize(8);
   const auto shorter = Shared(pixels);
   for (const bool filled : {false, true}) {
-    ui::TSurface finished;
+    ui::TSharedPixels finished;
     ui::TPaintRecorder r;
     r.Start(10, 10, finished);
     Model m(10, 10, filled ? kRed : kWhite);
@@ -182,7 +182,7 @@ TEST(PaintRecorder, PixelsOfATextLeaveWhatLiesBetweenThem) {
     r.ReplayInto(onto, ui::TRect{0, 0, 10, 10}, 0, 0);
     EXPECT_TRUE(MatchesModel(target, m)) << "replayed, filled first: " << filled;
     r.Finish();
-    EXPECT_TRUE(MatchesModel(finished, m)) << "finished, filled first: " << filled;
+    EXPECT_TRUE(MatchesModel(finished.Surface(), m)) << "finished, filled first: " << filled;
   }
 }
 
@@ -201,9 +201,9 @@ TEST(PaintRecorder, CopiedSourceMayChangeOrGoAwayAfterwards) {
       return red.SaveToData();
     }();
     ui::TBitmap picture;
-    picture.SetSize(8, 8);
+    picture.Compose(8, 8);
     picture.Canvas().Draw(0, 0, source.get());
-    ASSERT_TRUE(picture.Recording());
+    ASSERT_TRUE(picture.Composing());
     switch (change) {
       case kDrawnOn:
         source->Canvas().Brush().SetColor(ui::clRed);
@@ -241,7 +241,7 @@ TEST(PaintRecorder, CopiedRowsOfAnyLengthStayInTheirBox) {
         SCOPED_TRACE(testing::Message() << n << " pixels a row, from a source " << source_w
                                         << " wide, " << lead << " pixels in");
         const auto source = Numbered(source_w, 5);
-        ui::TSurface finished;
+        ui::TSharedPixels finished;
         ui::TPaintRecorder r;
         r.Start(n, 4, finished);
         r.Copy(ui::TRect{0, 0, n, 4}, source, 2, 1, false, 0);
@@ -260,9 +260,61 @@ TEST(PaintRecorder, CopiedRowsOfAnyLengthStayInTheirBox) {
                 << "(" << x << ", " << y << ")";
         r.Finish();
         for (int y = 0; y < 4; ++y)
-          for (int x = 0; x < n; ++x) ASSERT_EQ(finished.Pixel(x, y), source->Pixel(x + 2, y + 1));
+          for (int x = 0; x < n; ++x)
+            ASSERT_EQ(finished.Surface().Pixel(x, y), source->Pixel(x + 2, y + 1));
       }
     }
+  }
+}
+
+// Rows of copies over the same rows, as a row of tiles is, land as each copy alone would, later
+// ones over earlier ones: pieces of every width class (under 32 bytes, under 64, up to 1024 and
+// beyond), from two sources, overlapping now and then, more of them than go in one band, over
+// a number of rows that is not a multiple of the rows copied at a time; replayed whole and cut.
+TEST(PaintRecorder, CopiesSideBySideLandAsEachAloneWould) {
+  std::mt19937 rng(7);
+  const std::shared_ptr<const ui::TSurface> sources[] = {Numbered(400, 30), Numbered(70, 30)};
+  for (int round = 0; round < 40; ++round) {
+    const int h = 1 + static_cast<int>(rng() % 19), top = static_cast<int>(rng() % 4);
+    const int count = 1 + static_cast<int>(rng() % (round % 4 == 0 ? 40 : 6));
+    struct Piece {
+      int left, width, source, sx, sy;
+    };
+    std::vector<Piece> pieces;
+    int x = 0;
+    for (int i = 0; i < count; ++i) {
+      const int source = static_cast<int>(rng() % 2);
+      const int widths[] = {1, 5, 9, 15, 40, 100, 300, 390};
+      const int width = std::min(widths[rng() % 8], sources[source]->Width());
+      const int left = std::max(0, x - static_cast<int>(rng() % 3 == 0 ? rng() % 12 : 0));
+      pieces.push_back({left, width, source,
+                        static_cast<int>(rng() % (sources[source]->Width() - width + 1)),
+                        static_cast<int>(rng() % (30 - top - h + 1))});
+      x = std::max(x, left + width);
+    }
+    const int w = x;
+    ui::TSharedPixels finished;
+    ui::TPaintRecorder r;
+    r.Start(w, top + h, finished);
+    Model m(w, top + h, kWhite);
+    for (const Piece& p : pieces) {
+      r.Copy(ui::TRect{p.left, top, p.left + p.width, top + h}, sources[p.source], p.sx - p.left,
+             p.sy - top, false, 0);
+      for (int y = top; y < top + h; ++y)
+        for (int px = p.left; px < p.left + p.width; ++px)
+          m.At(px, y) = sources[p.source]->Pixel(p.sx + px - p.left, p.sy + y - top);
+    }
+    ASSERT_TRUE(r.Recording());
+    ui::TSurface target(w + 5, top + h + 3, kBlue);
+    ui::TSurfaceRaster onto(target);
+    const bool cut = round % 2 == 1;
+    const ui::TRect box =
+        cut ? ui::TRect{2 + w / 3, 1, 2 + w, 1 + top + h} : ui::TRect{2, 1, 2 + w, 1 + top + h};
+    r.ReplayInto(onto, box, -2, -1);
+    for (int y = 0; y < top + h + 3; ++y)
+      for (int px = 0; px < w + 5; ++px)
+        ASSERT_EQ(target.Pixel(px, y), box.Contains(px, y) ? m.At(px - 2, y - 1) : kBlue)
+            << "round " << round << " (" << px << ", " << y << ")";
   }
 }
 
@@ -295,34 +347,34 @@ TEST(PaintRecorder, OtherPaintsAndLongListsFinishThePictureFirst) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ui::TSurface finished;
+    ui::TSharedPixels finished;
     ui::TPaintRecorder r;
     r.Start(10, 10, finished);
     r.Fill(ui::TRect{0, 0, 10, 5}, kRed, ui::pmCopy, ui::bsSolid);
     c.paint(r);
     EXPECT_FALSE(r.Recording());
-    EXPECT_EQ(finished.Pixel(4, 4), c.at_4_4);
-    EXPECT_EQ(finished.Pixel(4, 9), c.name == std::string("xor") ? 0u : kWhite);
+    EXPECT_EQ(finished.Surface().Pixel(4, 4), c.at_4_4);
+    EXPECT_EQ(finished.Surface().Pixel(4, 9), c.name == std::string("xor") ? 0u : kWhite);
   }
 
-  ui::TSurface tall;
+  ui::TSharedPixels tall;
   ui::TPaintRecorder r;
   const int rows = static_cast<int>(ui::TPaintRecorder::kMaxPaints) + 10;
   r.Start(3, rows, tall);
-  ui::TSurfaceRaster direct(tall);  // what a bitmap's canvas turns to once it is finished
   for (int y = 0; y < rows; ++y) {
-    ui::TRaster& target = r.Recording() ? static_cast<ui::TRaster&>(r) : direct;
+    // A bitmap's canvas turns to its pixels once the picture is finished.
+    ui::TRaster& target = r.Recording() ? static_cast<ui::TRaster&>(r) : tall;
     target.Fill(ui::TRect{1, y, 2, y + 1}, 0x000100u * (y % 200), ui::pmCopy, ui::bsSolid);
   }
   EXPECT_FALSE(r.Recording()) << "the list is bounded";
   for (int y : {0, 4095, 65535, 65536, rows - 1})
-    EXPECT_EQ(tall.Pixel(1, y), 0x000100u * (y % 200));
-  EXPECT_EQ(tall.Pixel(0, rows - 1), kWhite);
+    EXPECT_EQ(tall.Surface().Pixel(1, y), 0x000100u * (y % 200));
+  EXPECT_EQ(tall.Surface().Pixel(0, rows - 1), kWhite);
 }
 
 // A new size keeps what was painted where it lies; what the picture gains is white.
 TEST(PaintRecorder, NewSizeKeepsThePaintsAndWhitensWhatItGains) {
-  ui::TSurface finished;
+  ui::TSharedPixels finished;
   ui::TPaintRecorder r;
   r.Start(6, 0, finished);
   r.SetSize(6, 4);
@@ -335,12 +387,12 @@ TEST(PaintRecorder, NewSizeKeepsThePaintsAndWhitensWhatItGains) {
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 3; ++x) m.At(x, y) = kRed;
   m.At(2, 1) = m.At(2, 2) = kBlue;
-  EXPECT_TRUE(MatchesModel(finished, m));
+  EXPECT_TRUE(MatchesModel(finished.Surface(), m));
 }
 
 // Through the canvas: the picture of a graph (a tile background, edges, bars, a lone pixel, a
-// line) drawn on a new bitmap and copied onto a form's surface, against the same drawing on a
-// bitmap that was read first and so paints at once; also drawn onto another new bitmap, onto
+// line) drawn on a composed bitmap and copied onto a form's surface, against the same drawing on
+// a bitmap with pixels, which paints at once; also drawn onto another composed bitmap, onto
 // itself, and after the tile bitmap was drawn on.
 TEST(PaintRecorder, GraphPictureIsTheSameDeferredOrPaintedAtOnce) {
   ui::TBitmap tile;
@@ -365,25 +417,24 @@ TEST(PaintRecorder, GraphPictureIsTheSameDeferredOrPaintedAtOnce) {
   };
   ui::TBitmap eager;
   eager.SetSize(20, 12);
-  (void)eager.Canvas().Pixels(0, 0);  // read: this one paints at once
   draw(eager);
   ui::TBitmap deferred;
-  deferred.SetSize(20, 12);
+  deferred.Compose(20, 12);
   draw(deferred);
-  ASSERT_TRUE(deferred.Recording());
+  ASSERT_TRUE(deferred.Composing());
 
   ui::TSurface form(30, 20, kBlue);
   ui::TSurfaceCanvas on_form(form);
   on_form.Draw(5, 6, &deferred);
-  EXPECT_TRUE(deferred.Recording()) << "replayed into the form, not written";
+  EXPECT_TRUE(deferred.Composing()) << "replayed into the form, not written";
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 20; ++x)
       ASSERT_EQ(form.Pixel(x + 5, y + 6), eager.Surface().Pixel(x, y)) << x << ", " << y;
   EXPECT_TRUE(AreaIs(form, ui::TRect{0, 0, 30, 6}, kBlue));
   EXPECT_TRUE(AreaIs(form, ui::TRect{25, 6, 30, 20}, kBlue));
 
-  ui::TBitmap other;  // a new bitmap too: it copies the picture as it is now
-  other.SetSize(20, 12);
+  ui::TBitmap other;  // composed too: it copies the picture as it is now
+  other.Compose(20, 12);
   other.Canvas().Draw(-4, 0, &deferred);
   deferred.Canvas().Draw(10, 0, &deferred);  // onto itself
   for (int y = 0; y < 12; ++y)
@@ -396,7 +447,7 @@ TEST(PaintRecorder, GraphPictureIsTheSameDeferredOrPaintedAtOnce) {
     }
 
   ui::TBitmap before_change;
-  before_change.SetSize(20, 12);
+  before_change.Compose(20, 12);
   draw(before_change);
   tile.Canvas().Brush().SetColor(ui::clLime);
   tile.Canvas().FillRect(ui::TRect{0, 0, 7, 5});
@@ -405,9 +456,9 @@ TEST(PaintRecorder, GraphPictureIsTheSameDeferredOrPaintedAtOnce) {
       ASSERT_EQ(before_change.Surface().Pixel(x, y), eager.Surface().Pixel(x, y)) << x << ", " << y;
 }
 
-// Texts on a new bitmap join its recording glyph by glyph: over a tile background, with a clear
-// and a solid brush, underlined, and one cut by the bitmap's edge. Copied to a
-// form whole or cut by the form's edges, and read back, the picture is the one painted at once.
+// Texts on a composed bitmap join its recording glyph by glyph: over a tile background, with a
+// clear and a solid brush, underlined, and one cut by the bitmap's edge. Copied to a form whole or
+// cut by the form's edges, and read back, the picture is the one painted at once.
 TEST(PaintRecorder, TextsOnANewBitmapLandWhereTextsPaintedAtOnceDo) {
   ui::TBitmap tile;
   PaintTile(tile, 9, 7, 0x203040, 0x11, 0x1100);
@@ -431,11 +482,10 @@ TEST(PaintRecorder, TextsOnANewBitmapLandWhereTextsPaintedAtOnceDo) {
   for (const bool cut : {false, true}) {
     ui::TBitmap eager, deferred;
     eager.SetSize(57, 41);
-    (void)eager.Canvas().Pixels(0, 0);  // read: this one paints at once
-    deferred.SetSize(57, 41);
+    deferred.Compose(57, 41);
     draw(eager, cut);
     draw(deferred, cut);
-    EXPECT_TRUE(deferred.Recording()) << "glyphs cut by the edge are recorded too";
+    EXPECT_TRUE(deferred.Composing()) << "glyphs cut by the edge are recorded too";
     for (const ui::TPoint at : {ui::TPoint{5, 6}, ui::TPoint{-20, -9}, ui::TPoint{30, 25}}) {
       ui::TSurface form(70, 50, kBlue);
       ui::TSurfaceCanvas on_form(form);
@@ -454,7 +504,7 @@ TEST(PaintRecorder, TextsOnANewBitmapLandWhereTextsPaintedAtOnceDo) {
   }
 }
 
-// Lines on a new bitmap are recorded by a path of their own; they land where the same lines on
+// Lines on a composed bitmap are recorded by a path of their own; they land where the same lines on
 // a plain surface do: the end point left out, any direction, cut at every edge, ends far
 // outside and at the limits of 32 bits, lines of no length, and pens that are not recorded.
 TEST(PaintRecorder, LinesOnANewBitmapLandWhereLinesOnASurfaceDo) {
@@ -476,7 +526,7 @@ TEST(PaintRecorder, LinesOnANewBitmapLandWhereLinesOnASurfaceDo) {
   }
   for (const ui::TPenStyle style : {ui::psSolid, ui::psDot}) {
     ui::TBitmap bitmap;
-    bitmap.SetSize(13, 9);
+    bitmap.Compose(13, 9);
     ui::TSurface plain(13, 9, kWhite);
     ui::TSurfaceCanvas at_once(plain);
     int n = 0;
@@ -491,11 +541,11 @@ TEST(PaintRecorder, LinesOnANewBitmapLandWhereLinesOnASurfaceDo) {
       }
     };
     for (const Line& l : lines) draw(l);
-    EXPECT_EQ(bitmap.Recording(), style == ui::psSolid);
+    EXPECT_EQ(bitmap.Composing(), style == ui::psSolid);
     // A slanted line ends the recording; the lines after it are painted at once.
     for (const Line& l : {Line{2, 3, 9, 7}, Line{9, 1, 2, 8}, Line{1, 1, 1, 8}, Line{0, 2, 13, 2}})
       draw(l);
-    EXPECT_FALSE(bitmap.Recording());
+    EXPECT_FALSE(bitmap.Composing());
     for (int y = 0; y < 9; ++y)
       for (int x = 0; x < 13; ++x)
         ASSERT_EQ(bitmap.Surface().Pixel(x, y), plain.Pixel(x, y)) << x << ", " << y;

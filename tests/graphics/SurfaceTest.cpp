@@ -44,7 +44,7 @@ TEST(Surface, WideRowsStartAnOddNumberOfCacheLinesApart) {
 }
 
 // Pictures copied between surfaces whose rows start at different distances, from a bitmap with
-// pixels and from one still recording, and copied whole: every pixel lands where it belongs,
+// pixels and from one still composing, and copied whole: every pixel lands where it belongs,
 // none in the padding of a row or the next row.
 TEST(Surface, PixelsKeepTheirPlacesWhateverTheRowStride) {
   const int widths[] = {57, 64, 100, 293};
@@ -53,11 +53,11 @@ TEST(Surface, PixelsKeepTheirPlacesWhateverTheRowStride) {
       SCOPED_TRACE(testing::Message() << from << " onto " << onto);
       ui::TBitmap bitmap;
       bitmap.SetPixels(Patterned(from, 9));
-      ui::TBitmap recording;
-      recording.SetSize(from, 9);
-      recording.Canvas().Draw(0, 0, &bitmap);
-      ASSERT_TRUE(recording.Recording());
-      for (const ui::TBitmap* b : {&bitmap, &recording}) {
+      ui::TBitmap composed;
+      composed.Compose(from, 9);
+      composed.Canvas().Draw(0, 0, &bitmap);
+      ASSERT_TRUE(composed.Composing());
+      for (const ui::TBitmap* b : {&bitmap, &composed}) {
         ui::TSurface target(onto, 12, kWhite);
         ui::TSurfaceCanvas canvas(target);
         canvas.Draw(3, 2, b);

@@ -99,13 +99,13 @@ TEST(TextLayout, KeptLayoutDrawsWhatTheGlyphsDraw) {
         canvas.TextOut(x, 2, t);
         return Result{InkOf(s), canvas.ChangedArea(), canvas.PenPos()};
       };
-      // Recorded by a new bitmap, then replayed onto a larger target at (dx, dy).
+      // Recorded by a composed bitmap, then replayed onto a larger target at (dx, dy).
       auto composed = [&](int x, int dx, int dy) {
         ui::TBitmap b;
-        b.SetSize(w, h);
+        b.Compose(w, h);
         UseFont(b.Canvas(), style);
         b.Canvas().TextOut(x, 2, t);
-        EXPECT_TRUE(b.Recording());
+        EXPECT_TRUE(b.Composing());
         ui::TSurface target(w + 20, h + 20, kWhite);
         ui::TSurfaceCanvas onto(target);
         onto.Draw(dx, dy, &b);

@@ -73,11 +73,11 @@ class PointBatch {
       : raster_(raster), pixel_(pixel), mode_(mode) {}
   ~PointBatch() = default;
   void Add(i64 x, i64 y) {
-    points_[count_++] = TPoint{static_cast<int>(x), static_cast<int>(y)};
+    points_.at[count_++] = TPoint{static_cast<int>(x), static_cast<int>(y)};
     if (count_ == kSize) Flush();
   }
   void Flush() {
-    if (count_ != 0) raster_.Plot(std::span<const TPoint>(points_, count_), pixel_, mode_);
+    if (count_ != 0) raster_.Plot(std::span<const TPoint>(points_.at, count_), pixel_, mode_);
     count_ = 0;
   }
 
@@ -87,7 +87,11 @@ class PointBatch {
   std::uint32_t pixel_;
   TPenMode mode_;
   std::size_t count_ = 0;
-  TPoint points_[kSize];
+  // Left unset until written: a line of a few pixels zeroes no room for 64.
+  union Points {
+    Points() {}
+    TPoint at[kSize];
+  } points_;
 };
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <limits>
 #include <new>
 #include <type_traits>
-#include <typeinfo>
+#include <utility>
 
 #include "rtl/Assert.h"
 #include "rtl/Exceptions.h"
@@ -37,13 +37,13 @@ TPaintRecorder::Store TPaintRecorder::NewStore(std::size_t room) {
 }
 
 TPaintRecorder::TPaintRecorder(const TPaintRecorder& other)
-    : surface_(other.surface_),
-      finished_(other.finished_),
+    : into_(other.into_),
+      recording_(other.recording_),
       width_(other.width_),
       height_(other.height_),
       white_count_(other.white_count_),
       kept_(other.kept_) {
-  std::copy(other.white_, other.white_ + other.white_count_, white_);
+  std::copy(other.white_.at, other.white_.at + other.white_count_, white_.at);
   if (other.count_ > kInPlace) {
     heap_ = NewStore(other.count_);
     paints_ = heap_.get();
@@ -55,14 +55,16 @@ TPaintRecorder::TPaintRecorder(const TPaintRecorder& other)
 
 TPaintRecorder::~TPaintRecorder() = default;
 
-void TPaintRecorder::Start(int width, int height, TSurface& surface) {
-  surface_ = &surface;
-  finished_.SetSurface(&surface);
-  width_ = height_ = 0;
-  white_count_ = 0;
+void TPaintRecorder::Start(int width, int height, TSharedPixels& into) {
+  into_ = &into;
+  recording_ = true;
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  // All of it white, and nothing painted.
+  white_count_ = width_ > 0 && height_ > 0 ? 1 : 0;
+  white_.at[0] = TRect{0, 0, width_, height_};
   count_ = 0;
   kept_.Clear();
-  SetSize(width, height);
 }
 
 void TPaintRecorder::SetSize(int width, int height) {
@@ -73,16 +75,16 @@ void TPaintRecorder::SetSize(int width, int height) {
   int count = 0;
   TRect white[kMaxWhite + 2];
   for (int i = 0; i < white_count_; ++i)
-    if (TRect r = Intersect(white_[i], kept); !r.IsEmpty()) white[count++] = r;
+    if (TRect r = Intersect(white_.at[i], kept); !r.IsEmpty()) white[count++] = r;
   if (width > kept.Right && height > 0) white[count++] = TRect{kept.Right, 0, width, height};
   if (height > kept.Bottom && kept.Right > 0)
     white[count++] = TRect{0, kept.Bottom, kept.Right, height};
   if (count > kMaxWhite) {
     // Too many pieces: all of it is painted white first again, under the paints.
     white_count_ = 1;
-    white_[0] = TRect{0, 0, width, height};
+    white_.at[0] = TRect{0, 0, width, height};
   } else {
-    std::copy(white, white + count, white_);
+    std::copy(white, white + count, white_.at);
     white_count_ = count;
   }
   std::size_t kept_count = 0;
@@ -96,9 +98,17 @@ void TPaintRecorder::SetSize(int width, int height) {
   height_ = height;
 }
 
-void TPaintRecorder::Append(Paint&& paint) {
+void TPaintRecorder::Append(const TRect& box, TPoint at, std::uint32_t pixel, Kind kind,
+                            const void* what) {
   VANTREL_ASSERT(count_ < room_);  // HasRoom made room: this cannot fail
-  paints_[count_++] = paint;
+  // Written field by field into its slot: a paint made on the stack and copied in whole would be
+  // read back before its pieces reached the cache, and wait for them.
+  Paint& p = paints_[count_++];
+  p.box = box;
+  p.at = at;
+  p.pixel = pixel;
+  p.kind = kind;
+  p.what = what;
 }
 
 bool TPaintRecorder::Grow() {
@@ -145,7 +155,8 @@ void TPaintRecorder::Owners::Clear() {
   count = 0;
 }
 
-void TPaintRecorder::Keep(const std::shared_ptr<const void>& owner) {
+template <typename T>
+void TPaintRecorder::Keep(const std::shared_ptr<const T>& owner) {
   if (owner.use_count() == 0) return;  // lives as long as the process: nothing to keep
   if (kept_.Find(owner.get()) == nullptr) kept_.Add(owner);
 }
@@ -159,13 +170,13 @@ bool TPaintRecorder::Opaque(const TRect& box) {
     return true;
   }
   if (white_count_ == 0 || box.Width() * box.Height() < kSmallCut) return true;
-  TRect next[kMaxWhite];
+  WhiteList next;
   int count = 0;
   for (int i = 0; i < white_count_; ++i) {
-    const TRect w = white_[i];
+    const TRect w = white_.at[i];
     if (!Meets(w, box)) {
       if (count == kMaxWhite) return true;
-      next[count++] = w;
+      next.at[count++] = w;
       continue;
     }
     // What remains of w around the box: the bands above and below, then left and right of it.
@@ -177,10 +188,10 @@ bool TPaintRecorder::Opaque(const TRect& box) {
     for (const TRect& r : parts) {
       if (r.IsEmpty()) continue;
       if (count == kMaxWhite) return true;  // too many pieces: the white stays as it was
-      next[count++] = r;
+      next.at[count++] = r;
     }
   }
-  std::copy(next, next + count, white_);
+  white_ = next;
   white_count_ = count;
   return true;
 }
@@ -193,7 +204,7 @@ void TPaintRecorder::FillSlow(const TRect& box, std::uint32_t pixel, TPenMode mo
     return;
   }
   VANTREL_ASSERT(Inside(box));
-  Append(Paint{box, TPoint{}, pixel, Kind::kFill, nullptr});
+  Append(box, TPoint{}, pixel, Kind::kFill, nullptr);
 }
 
 void TPaintRecorder::Plot(std::span<const TPoint> points, std::uint32_t pixel, TPenMode mode) {
@@ -202,13 +213,13 @@ void TPaintRecorder::Plot(std::span<const TPoint> points, std::uint32_t pixel, T
 
 void TPaintRecorder::Copy(const TRect& box, const std::shared_ptr<const TSurface>& source, int dx,
                           int dy, bool keyed, std::uint32_t key) {
-  if (!Recording() || source.get() == surface_ || !(keyed ? HasRoom() : Opaque(box))) {
+  if (!Recording() || !(keyed ? HasRoom() : Opaque(box))) {
     Finished().Copy(box, source, dx, dy, keyed, key);
     return;
   }
   VANTREL_ASSERT(Inside(box));
   Keep(source);  // first: a paint never names what is not kept
-  Append(Paint{box, TPoint{dx, dy}, key, keyed ? Kind::kCopyKeyed : Kind::kCopy, source.get()});
+  Append(box, TPoint{dx, dy}, key, keyed ? Kind::kCopyKeyed : Kind::kCopy, source.get());
 }
 
 void TPaintRecorder::Dots(const TRect& box, TPoint corner,
@@ -219,34 +230,49 @@ void TPaintRecorder::Dots(const TRect& box, TPoint corner,
   }
   VANTREL_ASSERT(Inside(box));
   Keep(set);
-  Append(Paint{box, corner, pixel, Kind::kDots, set.get()});
+  Append(box, corner, pixel, Kind::kDots, set.get());
 }
 
 std::uint32_t TPaintRecorder::Read(int x, int y) {
   return Finished().Read(x, y);
 }
 
-void TPaintRecorder::ReplayInto(TRaster& target, const TRect& box, int dx, int dy) const {
-  VANTREL_ASSERT(&target != this);
-  // Into a surface, the common case, without a virtual call per paint.
-  if (typeid(target) == typeid(TSurfaceRaster))  // final: one comparison, no search
-    Replay(static_cast<TSurfaceRaster&>(target), box, dx, dy);
-  else
-    Replay(target, box, dx, dy);
+void TPaintRecorder::Replay(const TPaintRecorder& picture, const TRect& box, int dx, int dy) {
+  if (&picture == this) {
+    // Replayed from a copy, as the replay adds to the recording.
+    const TPaintRecorder copy(picture);
+    copy.PaintInto<TRaster>(*this, box, dx, dy);
+    return;
+  }
+  picture.PaintInto<TRaster>(*this, box, dx, dy);
+}
+
+void TPaintRecorder::ReplayInto(TSurfaceRaster& target, const TRect& box, int dx, int dy) const {
+  PaintInto(target, box, dx, dy);
 }
 
 template <typename Target>
-void TPaintRecorder::Replay(Target& target, const TRect& box, int dx, int dy) const {
+void TPaintRecorder::PaintInto(Target& target, const TRect& box, int dx, int dy) const {
   for (int i = 0; i < white_count_; ++i)
-    if (const TRect r = MovedInto(white_[i], dx, dy, box); !r.IsEmpty())
+    if (const TRect r = MovedInto(white_.at[i], dx, dy, box); !r.IsEmpty())
       target.Fill(r, kWhite, pmCopy, bsSolid);
   // The whole picture lands inside the box (as a graph's does): every paint lands whole.
   const bool whole = std::int64_t{box.Left} + dx == 0 && std::int64_t{box.Top} + dy == 0 &&
                      box.Width() == width_ && box.Height() == height_;
-  for (const Paint& p : Paints()) {
-    const TRect r =
-        whole ? TRect{p.box.Left - dx, p.box.Top - dy, p.box.Right - dx, p.box.Bottom - dy}
-              : MovedInto(p.box, dx, dy, box);
+  auto placed = [&](const Paint& p) {
+    return whole ? TRect{p.box.Left - dx, p.box.Top - dy, p.box.Right - dx, p.box.Bottom - dy}
+                 : MovedInto(p.box, dx, dy, box);
+  };
+  // The source's offset from the target: (x, y) there takes (x + dx, y + dy) here, which took
+  // the source's (x + dx + at.X, y + dy + at.Y). Both fit: the box lies in both.
+  auto offset = [&](const Paint& p) {
+    return TPoint{static_cast<int>(std::int64_t{dx} + p.at.X),
+                  static_cast<int>(std::int64_t{dy} + p.at.Y)};
+  };
+  const std::span<const Paint> paints = Paints();
+  for (std::size_t i = 0; i < paints.size(); ++i) {
+    const Paint& p = paints[i];
+    const TRect r = placed(p);
     if (r.IsEmpty()) continue;
     switch (p.kind) {
       case Kind::kFill:
@@ -256,20 +282,35 @@ void TPaintRecorder::Replay(Target& target, const TRect& box, int dx, int dy) co
           target.Fill(r, p.pixel, pmCopy, bsSolid);
         break;
       case Kind::kCopy:
-      case Kind::kCopyKeyed:
-        // The source's offset from the target: (x, y) there takes (x + dx, y + dy) here, which
-        // took the source's (x + dx + at.X, y + dy + at.Y). Both fit: the box lies in both.
-        {
-          const auto* source = static_cast<const TSurface*>(p.what);
-          const int sx = static_cast<int>(std::int64_t{dx} + p.at.X);
-          const int sy = static_cast<int>(std::int64_t{dy} + p.at.Y);
-          const bool keyed = p.kind == Kind::kCopyKeyed;
-          if constexpr (std::is_same_v<Target, TSurfaceRaster>)
-            target.CopyFrom(r, *source, sx, sy, keyed, p.pixel);  // nothing there keeps it
-          else
-            target.Copy(r, Shared(source), sx, sy, keyed, p.pixel);
-          break;
+      case Kind::kCopyKeyed: {
+        const auto* source = static_cast<const TSurface*>(p.what);
+        const TPoint at = offset(p);
+        const bool keyed = p.kind == Kind::kCopyKeyed;
+        if constexpr (std::is_same_v<Target, TSurfaceRaster>) {
+          if (keyed || source == target.Surface()) {
+            target.CopyFrom(r, *source, at.X, at.Y, keyed, p.pixel);  // nothing there keeps it
+            break;
+          }
+          // With the copies that follow it over the same rows (a row of tiles): one band.
+          TSurfaceRaster::TBandCopy band[TSurfaceRaster::kMaxBand];  // set as far as it is used
+          band[0] = {r.Left, r.Right, source, at.X, at.Y};
+          std::size_t count = 1;
+          for (; i + 1 < paints.size() && count < TSurfaceRaster::kMaxBand; ++i, ++count) {
+            const Paint& next = paints[i + 1];
+            const TRect nr = placed(next);
+            if (next.kind != Kind::kCopy || next.what == target.Surface() || nr.Top != r.Top ||
+                nr.Bottom != r.Bottom || nr.IsEmpty())
+              break;
+            const TPoint next_at = offset(next);
+            band[count] = {nr.Left, nr.Right, static_cast<const TSurface*>(next.what), next_at.X,
+                           next_at.Y};
+          }
+          target.CopyBand(r.Top, r.Bottom, std::span(band, count));
+        } else {
+          target.Copy(r, Shared(source), at.X, at.Y, keyed, p.pixel);
         }
+        break;
+      }
       case Kind::kDots: {
         // The corner lies within a set's reach of the box, so it fits 32 bits.
         const auto* set = static_cast<const TPixelSet*>(p.what);
@@ -293,27 +334,28 @@ std::shared_ptr<const T> TPaintRecorder::Shared(const T* what) const {
 
 void TPaintRecorder::Finish() {
   if (!Recording()) return;
-  surface_->Resize(width_, height_, kWhite);  // raises with nothing changed
+  TSharedPixels picture(TSurface(width_, height_, kWhite));  // raises with nothing changed
   // The white is written already: only the paints are left.
   white_count_ = 0;
-  if (width_ > 0 && height_ > 0) ReplayInto(finished_, TRect{0, 0, width_, height_}, 0, 0);
+  if (width_ > 0 && height_ > 0) {
+    TSurfaceRaster onto(picture.Writable());
+    PaintInto(onto, TRect{0, 0, width_, height_}, 0, 0);
+  }
+  *into_ = std::move(picture);
   Drop();
 }
 
 void TPaintRecorder::Drop() {
-  surface_ = nullptr;
+  recording_ = false;
   count_ = 0;
   kept_.Clear();
   white_count_ = 0;
 }
 
 TRaster& TPaintRecorder::Finished() {
-  if (Recording()) {
-    TSurface* surface = surface_;
-    Finish();
-    finished_.SetSurface(surface);
-  }
-  return finished_;
+  VANTREL_ASSERT(into_ != nullptr);
+  Finish();
+  return *into_;
 }
 
 }  // namespace ui

@@ -6,8 +6,9 @@
 // Recorded: solid fills in the copy mode, copies from shared sources, and the pixels of glyphs
 // and texts. Whatever a later opaque paint covers of the white start is not painted. Anything
 // else (another raster operation or brush, single pixels of a general line, a read) first
-// finishes the picture: writes it into its surface, after which it is painted there. Replaying
-// a recording or its surface gives the same pixels as painting each paint at once would have.
+// finishes the picture: writes it into the pixels it was started with, after which it is painted
+// there. Replaying a recording or its pixels gives the same pixels as painting each paint at once
+// would have.
 #pragma once
 
 #include <array>
@@ -19,6 +20,7 @@
 
 #include "rtl/Assert.h"
 #include "ui/graphics/Raster.h"
+#include "ui/graphics/SharedPixels.h"
 #include "ui/graphics/Surface.h"
 #include "ui/graphics/Types.h"
 
@@ -36,12 +38,12 @@ class TPaintRecorder final : public TRaster {
   ~TPaintRecorder() override;
 
   // Starts a picture of this size (negative sides count as 0), all white, to be finished into
-  // `surface`, whose pixels it then replaces. Nothing is allocated for pixels.
-  void Start(int width, int height, TSurface& surface);
+  // `into`, whose pixels it then replaces. Nothing is allocated for pixels.
+  void Start(int width, int height, TSharedPixels& into);
   // Gives the picture a new size: what was painted keeps its place, new pixels are white.
   void SetSize(int width, int height);
   // From Start until the picture is finished or dropped.
-  bool Recording() const { return surface_ != nullptr; }
+  bool Recording() const { return recording_; }
 
   int Width() const override { return width_; }
   int Height() const override { return height_; }
@@ -64,14 +66,16 @@ class TPaintRecorder final : public TRaster {
             bool keyed, std::uint32_t key) override;
   void Dots(const TRect& box, TPoint corner, const std::shared_ptr<const TPixelSet>& set,
             std::uint32_t pixel) override;
+  // Another picture's paints join this one's; a picture replayed into itself adds what it held.
+  void Replay(const TPaintRecorder& picture, const TRect& box, int dx, int dy) override;
   std::uint32_t Read(int x, int y) override;
 
   // Paints `box` of `target` (inside it) from the picture, target (x, y) taking the picture's
-  // (x + dx, y + dy); the box may reach beyond the picture, which paints nothing there. The
-  // target must not be this recorder.
-  void ReplayInto(TRaster& target, const TRect& box, int dx, int dy) const;
-  // Writes the picture into its surface, sized to the picture, and stops recording. Raises
-  // rtl::EOutOfMemory, still recording and nothing changed, when the surface cannot be sized.
+  // (x + dx, y + dy); the box may reach beyond the picture, which paints nothing there.
+  void ReplayInto(TSurfaceRaster& target, const TRect& box, int dx, int dy) const;
+  // Writes the picture into the pixels it was started with, sized to the picture, and stops
+  // recording. Raises rtl::EOutOfMemory, still recording and nothing changed, when the pixels
+  // cannot be had.
   void Finish();
   // Stops recording without writing anything.
   void Drop();
@@ -104,12 +108,14 @@ class TPaintRecorder final : public TRaster {
   }
   void FillSlow(const TRect& box, std::uint32_t pixel, TPenMode mode, TBrushStyle style);
   // Keeps the owner of what a paint names, when it has one.
-  void Keep(const std::shared_ptr<const void>& owner);
+  template <typename T>
+  void Keep(const std::shared_ptr<const T>& owner);
   // What a paint names, shared with its owner when it has one.
   template <typename T>
   std::shared_ptr<const T> Shared(const T* what) const;
+  // Into a surface, without a call through the raster interface per paint, or into any raster.
   template <typename Target>
-  void Replay(Target& target, const TRect& box, int dx, int dy) const;
+  void PaintInto(Target& target, const TRect& box, int dx, int dy) const;
 
   // Before a paint that covers `box` wholly is recorded: the white start and earlier paints
   // there need no painting. Returns false when the list is full (the picture is then finished).
@@ -120,19 +126,24 @@ class TPaintRecorder final : public TRaster {
   bool Grow();
   std::span<const Paint> Paints() const { return {paints_, count_}; }
   // Records a paint, with room made.
-  void Append(Paint&& paint);
-  // The picture finished (when it was still recording), then the raster of its surface: a
+  void Append(const TRect& box, TPoint at, std::uint32_t pixel, Kind kind, const void* what);
+  // The picture finished (when it was still recording), then the pixels it was finished into: a
   // paint that arrives after the picture was finished, within the same drawing, lands there.
   TRaster& Finished();
 
-  TSurface* surface_ = nullptr;
-  TSurfaceRaster finished_;
+  TSharedPixels* into_ = nullptr;
+  bool recording_ = false;
   int width_ = 0;
   int height_ = 0;
   // What is still white: a few disjoint rectangles; a paint that would cut them into more
   // leaves them as they are.
   int white_count_ = 0;
-  TRect white_[kMaxWhite];
+  // A list of them, left unset until written: a zeroed one would cost a string instruction each
+  // time one is made, on every new recorder and every opaque paint.
+  union WhiteList {
+    WhiteList() {}
+    TRect at[kMaxWhite];
+  } white_;
   // The paints in order: the first count_ of room_ slots, left unset until a paint is written
   // there, so that a recording costs no pass over its room. The first slots are held in place
   // (a graph of the demonstration's size needs no more), the rest on the heap.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "rtl/Assert.h"
+#include "ui/graphics/PaintRecorder.h"
 
 namespace ui {
 namespace {
@@ -57,6 +58,18 @@ const bool kHasAvx512 = [] {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx512f") != 0;
 }();
+
+// Rows of `bytes` by the best copy at hand: in the pieces above where they fit, by the library's
+// copy where they are shorter or longer (it does long rows in one go).
+void CopyRows(char* p, std::size_t stride, const char* q, std::size_t from_stride, int rows,
+              std::size_t bytes) {
+  if (bytes >= 64 && bytes <= 1024 && kHasAvx512)
+    CopyRowsWider(p, stride, q, from_stride, rows, bytes);
+  else if (bytes >= 32 && bytes <= 1024 && kHasAvx2)
+    CopyRowsWide(p, stride, q, from_stride, rows, bytes);
+  else
+    for (int y = 0; y < rows; ++y, p += stride, q += from_stride) std::memcpy(p, q, bytes);
+}
 
 inline std::uint32_t* At(TSurface& s, std::int64_t x, std::int64_t y) {
   return s.Row(static_cast<int>(y)) + x;
@@ -202,29 +215,37 @@ void TSurfaceRaster::CopyFrom(const TRect& box, const TSurface& source, int dx, 
     CopyFrom(box, snapshot, dx, dy, keyed, key);
     return;
   }
+  if (!keyed) {
+    const TBandCopy copy{box.Left, box.Right, &source, dx, dy};
+    CopyBand(box.Top, box.Bottom, std::span<const TBandCopy>(&copy, 1));
+    return;
+  }
   const auto stride = static_cast<std::size_t>(surface_->Stride());
   const auto from_stride = static_cast<std::size_t>(source.Stride());
   std::uint32_t* p = At(*surface_, box.Left, box.Top);
   const std::uint32_t* q = source.Row(box.Top + dy) + (box.Left + dx);
   const auto n = static_cast<std::size_t>(box.Right - box.Left);
-  const int rows = box.Bottom - box.Top;
-  if (keyed) {
-    for (int y = 0; y < rows; ++y, p += stride, q += from_stride)
-      for (std::size_t i = 0; i < n; ++i)
-        if (q[i] != key) p[i] = q[i];
-    return;
+  for (int y = box.Top; y < box.Bottom; ++y, p += stride, q += from_stride)
+    for (std::size_t i = 0; i < n; ++i)
+      if (q[i] != key) p[i] = q[i];
+}
+
+void TSurfaceRaster::CopyBand(int top, int bottom, std::span<const TBandCopy> copies) {
+  // A few rows at a time across every copy, so that a row of tiles is written along the target's
+  // rows, each cache line of them in one visit while the rows before are still at hand, instead
+  // of tile after tile down the whole band. A single copy goes in one.
+  const int group = copies.size() == 1 ? bottom - top : 16;
+  const auto stride = static_cast<std::size_t>(surface_->Stride()) * 4;
+  for (int y = top; y < bottom; y += group) {
+    const int rows = std::min(group, bottom - y);
+    for (const TBandCopy& c : copies) {
+      VANTREL_ASSERT(c.source != surface_ && Inside(TRect{c.left, top, c.right, bottom}));
+      CopyRows(reinterpret_cast<char*>(At(*surface_, c.left, y)), stride,
+               reinterpret_cast<const char*>(c.source->Row(y + c.dy) + (c.left + c.dx)),
+               static_cast<std::size_t>(c.source->Stride()) * 4, rows,
+               static_cast<std::size_t>(c.right - c.left) * 4);
+    }
   }
-  if (n * 4 >= 64 && n * 4 <= 1024 && kHasAvx512) {
-    CopyRowsWider(reinterpret_cast<char*>(p), stride * 4, reinterpret_cast<const char*>(q),
-                  from_stride * 4, rows, n * 4);
-    return;
-  }
-  if (n * 4 >= 32 && n * 4 <= 1024 && kHasAvx2) {
-    CopyRowsWide(reinterpret_cast<char*>(p), stride * 4, reinterpret_cast<const char*>(q),
-                 from_stride * 4, rows, n * 4);
-    return;
-  }
-  for (int y = 0; y < rows; ++y, p += stride, q += from_stride) std::memcpy(p, q, n * 4);
 }
 
 void TSurfaceRaster::Dots(const TRect& box, TPoint corner,
@@ -248,6 +269,10 @@ void TSurfaceRaster::DotsOf(const TRect& box, TPoint corner, const TPixelSet& s,
     if (x >= box.Left && x < box.Right && y >= box.Top && y < box.Bottom)
       *At(*surface_, x, y) = pixel;
   }
+}
+
+void TSurfaceRaster::Replay(const TPaintRecorder& picture, const TRect& box, int dx, int dy) {
+  picture.ReplayInto(*this, box, dx, dy);
 }
 
 std::uint32_t TSurfaceRaster::Read(int x, int y) {

@@ -3,8 +3,9 @@
 // end point, a rectangle without its right column and bottom row), so each box lies inside the
 // target and nothing here works out geometry.
 //
-// TSurfaceRaster writes into a surface; TPaintRecorder (PaintRecorder.h) records the opaque
-// paints of a picture to replay them into another raster.
+// TSurfaceRaster writes into a surface; TSharedPixels (SharedPixels.h) into a bitmap's pixels,
+// copied first while others hold them; TPaintRecorder (PaintRecorder.h) records the opaque paints
+// of a picture to replay them into another raster.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,8 @@
 #include "ui/graphics/Types.h"
 
 namespace ui {
+
+class TPaintRecorder;
 
 // The sixteen raster operations between the pen colour p and the pixel d (24 bits kept).
 std::uint32_t RasterOp(TPenMode mode, std::uint32_t p, std::uint32_t d);
@@ -47,6 +50,9 @@ class TRaster {
   // live as long as the process).
   virtual void Dots(const TRect& box, TPoint corner, const std::shared_ptr<const TPixelSet>& set,
                     std::uint32_t pixel) = 0;
+  // `box` from a recorded picture: (x, y) takes the picture's (x + dx, y + dy). The picture may be
+  // this raster itself.
+  virtual void Replay(const TPaintRecorder& picture, const TRect& box, int dx, int dy) = 0;
   // The pixel at (x, y), inside the target.
   virtual std::uint32_t Read(int x, int y) = 0;
 };
@@ -67,6 +73,7 @@ class TSurfaceRaster final : public TRaster {
             bool keyed, std::uint32_t key) override;
   void Dots(const TRect& box, TPoint corner, const std::shared_ptr<const TPixelSet>& set,
             std::uint32_t pixel) override;
+  void Replay(const TPaintRecorder& picture, const TRect& box, int dx, int dy) override;
   std::uint32_t Read(int x, int y) override;
 
   // A solid fill in the copy mode, the most common paint (bars, edges, backgrounds).
@@ -95,6 +102,16 @@ class TSurfaceRaster final : public TRaster {
   // Copy and Dots of what is not shared: a surface keeps nothing.
   void CopyFrom(const TRect& box, const TSurface& source, int dx, int dy, bool keyed,
                 std::uint32_t key);
+  // Unkeyed copies side by side over the rows from `top` to `bottom` (a row of tiles), each as
+  // for CopyFrom from a source other than this surface, later ones over earlier ones: written row
+  // after row across all of them, so that each row of the target is written in one pass.
+  struct TBandCopy {
+    int left, right;
+    const TSurface* source;
+    int dx, dy;
+  };
+  static constexpr std::size_t kMaxBand = 32;
+  void CopyBand(int top, int bottom, std::span<const TBandCopy> copies);
   void DotsOf(const TRect& box, TPoint corner, const TPixelSet& set, std::uint32_t pixel);
 
  private:
