@@ -11,7 +11,6 @@ endif()
 # TEMPORARY: headers that other work is reshaping right now; their warnings are counted and
 # shown but do not fail the check until they are documented. Empty this list, don't add to it.
 set(VANTREL_DOCS_UNFINISHED_HEADERS
-  ui/graphics/Bitmap.h ui/graphics/PaintRecorder.h ui/graphics/Canvas.h ui/graphics/Raster.h
   ui/forms/WindowSystem.h ui/forms/MessageLoop.h ui/platform/Display.h
   ui/headless/HeadlessSystem.h)
 
