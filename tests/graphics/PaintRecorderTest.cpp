@@ -11,7 +11,9 @@
 #include <random>
 #include <vector>
 
+#include "FailingAllocations.h"
 #include "SurfaceAssert.h"
+#include "rtl/Exceptions.h"
 #include "ui/graphics/Bitmap.h"
 #include "ui/graphics/Canvas.h"
 #include "ui/graphics/PaintRecorder.h"
@@ -370,6 +372,34 @@ TEST(PaintRecorder, OtherPaintsAndLongListsFinishThePictureFirst) {
   for (int y : {0, 4095, 65535, 65536, rows - 1})
     EXPECT_EQ(tall.Surface().Pixel(1, y), 0x000100u * (y % 200));
   EXPECT_EQ(tall.Surface().Pixel(0, rows - 1), kWhite);
+}
+
+// A copy that cannot keep its source alive (out of memory) is not recorded, and leaves what was
+// painted before as it was, also when the copy would have covered the whole picture.
+TEST(PaintRecorder, ACopyThatCannotKeepItsSourceChangesNothing) {
+  for (const bool whole : {true, false}) {
+    SCOPED_TRACE(whole ? "over the whole picture" : "over a part");
+    ui::TSharedPixels finished;
+    ui::TPaintRecorder r;
+    r.Start(10, 10, finished);
+    r.Fill(ui::TRect{0, 0, 10, 5}, kRed, ui::pmCopy, ui::bsSolid);
+    // The first sources are kept in place; the next one needs memory.
+    std::vector<std::shared_ptr<ui::TSurface>> sources;
+    for (int i = 0; i < 4; ++i) {
+      sources.push_back(Numbered(10, 10));
+      r.Copy(ui::TRect{i, 9, i + 1, 10}, sources.back(), 0, 0, false, 0);
+    }
+    const auto last = Numbered(10, 10);
+    const ui::TRect box = whole ? ui::TRect{0, 0, 10, 10} : ui::TRect{0, 0, 10, 2};
+    test_support::FailAllocation(1);
+    EXPECT_THROW(r.Copy(box, last, 0, 0, false, 0), rtl::EOutOfMemory);
+    EXPECT_TRUE(test_support::StopFailingAllocations());
+    EXPECT_TRUE(r.Recording());
+    r.Finish();
+    EXPECT_EQ(finished.Surface().Pixel(4, 0), kRed);
+    EXPECT_EQ(finished.Surface().Pixel(4, 7), kWhite);
+    EXPECT_EQ(finished.Surface().Pixel(2, 9), sources[2]->Pixel(2, 9));
+  }
 }
 
 // A new size keeps what was painted where it lies; what the picture gains is white.

@@ -149,6 +149,14 @@ void TPaintRecorder::Owners::Add(const std::shared_ptr<const void>& owner) {
   ++count;
 }
 
+TPaintRecorder::Owners::Owners(const Owners& other) : first(other.first), count(other.count) {
+  try {
+    more = other.more;
+  } catch (const std::bad_alloc&) {
+    throw rtl::EOutOfMemory();
+  }
+}
+
 void TPaintRecorder::Owners::Clear() {
   for (std::size_t i = 0; i < std::min(count, kInPlace); ++i) first[i].reset();
   more.clear();
@@ -213,12 +221,15 @@ void TPaintRecorder::Plot(std::span<const TPoint> points, std::uint32_t pixel, T
 
 void TPaintRecorder::Copy(const TRect& box, const std::shared_ptr<const TSurface>& source, int dx,
                           int dy, bool keyed, std::uint32_t key) {
-  if (!Recording() || !(keyed ? HasRoom() : Opaque(box))) {
+  if (!Recording() || !HasRoom()) {
     Finished().Copy(box, source, dx, dy, keyed, key);
     return;
   }
   VANTREL_ASSERT(Inside(box));
-  Keep(source);  // first: a paint never names what is not kept
+  // Kept first: a paint never names what is not kept, and when keeping fails nothing painted
+  // before has been cut yet.
+  Keep(source);
+  if (!keyed) Opaque(box);  // there is room, so it cuts the white and what the copy covers
   Append(box, TPoint{dx, dy}, key, keyed ? Kind::kCopyKeyed : Kind::kCopy, source.get());
 }
 

@@ -179,6 +179,10 @@ class TPaintRecorder final : public TRaster {
     std::array<std::shared_ptr<const void>, kInPlace> first;
     std::vector<std::shared_ptr<const void>> more;
     std::size_t count = 0;
+    Owners() = default;
+    /// Raises rtl::EOutOfMemory.
+    Owners(const Owners& other);
+    Owners& operator=(const Owners&) = delete;
     /// The owner kept for `what`, or null.
     const std::shared_ptr<const void>* Find(const void* what) const;
     /// Raises rtl::EOutOfMemory with nothing changed.
