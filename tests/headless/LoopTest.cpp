@@ -198,7 +198,7 @@ TEST_F(HeadlessTest, InputReachesTheFormAndCursorShapesAreRecorded) {
   EXPECT_EQ(keys[1].action, ui::kaUp);
   EXPECT_EQ(keys[0].key, 'A');
   EXPECT_TRUE(keys[0].shift.Contains(ui::ssShift));
-  EXPECT_EQ(system->Cursors(), (std::vector<ui::TCursor>{-3, 0}));
+  EXPECT_EQ(system->Cursors(), (std::deque<ui::TCursor>{-3, 0}));
 }
 
 }  // namespace
