@@ -54,7 +54,8 @@ class THeadlessSystem::TDriver : public TDisplayDriver {
   // The open window for `id` (kMainWindow: the main one); null when there is none.
   TWindow* Find(int id) const;
   TOpened* Record(int id);
-  void Focus(TWindow* window);
+  // Gives `window` the keyboard (none: nobody); `tell` the windows that lose and get it.
+  void Focus(TWindow* window, bool tell = true);
   void Capture(TWindow* window, bool captured);
   void Closed(TWindow& window);
   void Deliver(const TPointerMessage& message, int window);
@@ -191,7 +192,7 @@ std::unique_ptr<TWindowDriver> THeadlessSystem::TDriver::OpenWindow(const TWindo
   }
   open_.push_back(window.get());
   // A display gives a new main window the keyboard; hints, menus and boxes get it from the host.
-  if (request.kind == wkForm) Focus(window.get());
+  if (request.kind == wkForm) Focus(window.get(), false);
   return window;
 }
 
@@ -207,10 +208,13 @@ THeadlessSystem::TOpened* THeadlessSystem::TDriver::Record(int id) {
   return nullptr;
 }
 
-void THeadlessSystem::TDriver::Focus(TWindow* window) {
-  focused_ = window;
+void THeadlessSystem::TDriver::Focus(TWindow* window, bool tell) {
+  TWindow* was = std::exchange(focused_, window);
   main_.focused = window != nullptr && window->Id() == kMainWindow;
   for (TOpened& record : windows_) record.focused = window != nullptr && record.id == window->Id();
+  if (!tell || was == window) return;
+  if (was != nullptr) was->Events().FocusChanged(false);
+  if (window != nullptr) window->Events().FocusChanged(true);
 }
 
 void THeadlessSystem::TDriver::Capture(TWindow* window, bool captured) {
@@ -226,7 +230,7 @@ void THeadlessSystem::TDriver::Capture(TWindow* window, bool captured) {
 void THeadlessSystem::TDriver::Closed(TWindow& window) {
   std::erase(open_, &window);
   if (captured_ == &window) Capture(&window, false);
-  if (focused_ == &window) Focus(nullptr);
+  if (focused_ == &window) Focus(nullptr, false);
   if (window.Id() == kMainWindow) {
     main_.open = false;
     main_.visible = false;
@@ -345,6 +349,10 @@ void THeadlessSystem::ExposeWindow() {
     w->Events().Exposed(
         TRect{0, 0, static_cast<int>(client.Width()), static_cast<int>(client.Height())});
   }
+}
+
+void THeadlessSystem::FocusElsewhere() {
+  driver_.Focus(nullptr);
 }
 
 const THeadlessSystem::TMainWindow& THeadlessSystem::MainWindow() const {

@@ -64,6 +64,8 @@ class THeadlessSystem : public TWindowHost {
   void MoveWindow(int client_left, int client_top);
   void ChangeWindowState(TWindowState state);
   void ExposeWindow();
+  // Another program's window takes the keyboard focus.
+  void FocusElsewhere();
 
   // The main window, as the program left it.
   struct TMainWindow {

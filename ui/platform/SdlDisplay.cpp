@@ -140,6 +140,9 @@ void TSdlDisplay::Closed(TSdlWindow& window) {
 void TSdlDisplay::Capture(TSdlWindow& window, bool captured) {
   if (captured) {
     captured_ = &window;
+    // While a button is held SDL has the pointer (for the window with the keyboard), and a
+    // grab of ours would keep the release from it.
+    if (SDL_GetMouseState(nullptr, nullptr) != 0) return;
     if (grab_ != nullptr && window.XWindow() != 0)
       grab_->Grab(static_cast<std::uint32_t>(window.XWindow()));
     else

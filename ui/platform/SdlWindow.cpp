@@ -107,7 +107,9 @@ TSdlWindow::TSdlWindow(TSdlDisplay& display, const TWindowRequest& request, TWin
   if ((kind_ == wkHint || kind_ == wkMenu) && native.x11 != nullptr) {
     // Without a window manager SDL gives every window it shows the keyboard, and a hint or a
     // menu level would take it from the main window: on X11 they are mapped without SDL.
+    // Mapped before anything else asks for it (a grab of the pointer, on another connection).
     XMapRaised(native.x11, xwindow_);
+    XSync(native.x11, False);
   } else if (kind_ != wkForm || state_ != wsMinimized || window_manager_) {
     SDL_ShowWindow(window_);
   }
