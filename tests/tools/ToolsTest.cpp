@@ -202,6 +202,19 @@ TEST_F(Tools, AFailedWriteLeavesNoHalfFile) {
   }
 }
 
+// What the headless window system keeps of a run stays the same size however long it runs:
+// a thousand times more ticks take no more memory.
+TEST_F(Tools, ASnapshotOfAMillionTicksHoldsNoMoreMemoryThanOneOfAThousand) {
+  const TRun short_run = Snapshot({"short.png", "1000"});
+  const TRun long_run = Snapshot({"long.png", "1000000"});
+  ASSERT_EQ(short_run.exit_code, 0) << short_run.err;
+  ASSERT_EQ(long_run.exit_code, 0) << long_run.err;
+  // The heap's own rounding aside (a grown record would be tens of megabytes).
+  EXPECT_LE(long_run.peak_kib, short_run.peak_kib + 1024)
+      << "1000 ticks: " << short_run.peak_kib << " KiB, 1000000 ticks: " << long_run.peak_kib
+      << " KiB";
+}
+
 TEST_F(Tools, SnapshotWritesADeviceDirectly) {
   const TRun full = Snapshot({"/dev/full", "1"});
   EXPECT_EQ(full.exit_code, 1);
