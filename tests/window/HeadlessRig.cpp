@@ -3,22 +3,6 @@
 #include <string>
 
 namespace window_test {
-namespace {
-
-ui::TShiftStateItem Held(ui::TMouseButton button) {
-  switch (button) {
-    case ui::mbRight:
-      return ui::ssRight;
-    case ui::mbMiddle:
-      return ui::ssMiddle;
-    case ui::mbLeft:
-      break;
-  }
-  return ui::ssLeft;
-}
-
-}  // namespace
-
 void THeadlessRig::SetUp() {
   system_ = std::make_unique<ui::THeadlessSystem>();
 }
@@ -135,12 +119,12 @@ void THeadlessRig::PointerTo(ui::TPoint screen) {
 }
 
 void THeadlessRig::Press(ui::TMouseButton button) {
-  held_.Include(Held(button));
+  held_.Include(ui::HeldState(button));
   Send(ui::paDown, button);
 }
 
 void THeadlessRig::Release(ui::TMouseButton button) {
-  held_.Exclude(Held(button));
+  held_.Exclude(ui::HeldState(button));
   Send(ui::paUp, button);
 }
 

@@ -407,13 +407,14 @@ TYPED_TEST(WindowContract,
       {"closed by a click outside the program's windows", closed, open},
       {"the menu again", opened, [&] { rig.Type(ui::VK_ESCAPE); }},
       {"closed by Escape", closed, open},
-      {"the menu again", opened, [&] { rig.FocusElsewhere(); }},
-      {"closed by the loss of focus", [&] { return !rig.OwnWindow("BlockMenu"); },
-       [&] { rig.Click(this->On(*m.block, 30, 30)); }},  // the user comes back
-      {"the keyboard with the main window", [&] { return rig.Focused(); }, open},
       {"the menu again", opened, [&] { menu = rig.OwnWindow("BlockMenu"); }},
       {"", {}, [&] { rig.Click(m.Row(menu->client, 1)); }},
-      {"the item chosen", [&] { return closed() && m.log == Log{"Two"}; }, {}},
+      {"the item chosen", [&] { return closed() && m.log == Log{"Two"}; }, open},
+      {"the menu again", opened, [&] { rig.FocusElsewhere(); }},
+      // The keyboard stays where the user took it.
+      {"closed by the loss of focus",
+       [&] { return !rig.OwnWindow("BlockMenu") && !rig.Focused(); },
+       {}},
   });
 }
 

@@ -15,6 +15,7 @@
 #include "ui/controls/Cursors.h"
 #include "ui/forms/Form.h"
 #include "ui/forms/Input.h"
+#include "ui/forms/WindowSystem.h"
 #include "ui/graphics/Surface.h"
 #include "ui/graphics/Types.h"
 
@@ -26,6 +27,14 @@ class TWindowDriver;
 // drawing: a hint or a menu level (no frame, never the keyboard focus), a box (framed, modal).
 enum class TWindowKind : std::uint8_t { wkForm, wkHint, wkMenu, wkBox };
 using enum TWindowKind;
+
+// A window of our own drawing's kind as a window's, and back (wkForm is none of ours: owHint).
+constexpr TWindowKind WindowKindOf(TOwnWindowKind kind) {
+  return kind == owMenu ? wkMenu : kind == owBox ? wkBox : wkHint;
+}
+constexpr TOwnWindowKind OwnWindowKindOf(TWindowKind kind) {
+  return kind == wkMenu ? owMenu : kind == wkBox ? owBox : owHint;
+}
 
 struct TWindowRequest {
   TWindowKind kind = wkForm;

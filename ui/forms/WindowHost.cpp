@@ -22,30 +22,6 @@ int Side(std::int64_t length) {
   return static_cast<int>(std::clamp<std::int64_t>(length, 1, kMaxSide));
 }
 
-TWindowKind KindOf(TOwnWindowKind kind) {
-  switch (kind) {
-    case owMenu:
-      return wkMenu;
-    case owBox:
-      return wkBox;
-    case owHint:
-      break;
-  }
-  return wkHint;
-}
-
-TShiftStateItem Held(TMouseButton button) {
-  switch (button) {
-    case mbRight:
-      return ssRight;
-    case mbMiddle:
-      return ssMiddle;
-    case mbLeft:
-      break;
-  }
-  return ssLeft;
-}
-
 }  // namespace
 
 // A window of our own drawing: its pixels, put as its client asks, its input to the client.
@@ -58,7 +34,7 @@ class TWindowHost::THostedWindow : public TOwnWindow, private TWindowEvents {
         surface_(Side(request.bounds.Width()), Side(request.bounds.Height()),
                  ColorToPixel(clBtnFace)) {
     TWindowRequest window;
-    window.kind = KindOf(kind_);
+    window.kind = WindowKindOf(kind_);
     window.title = request.caption;
     window.client =
         TRect{request.bounds.Left, request.bounds.Top, request.bounds.Left + surface_.Width(),
@@ -81,6 +57,7 @@ class TWindowHost::THostedWindow : public TOwnWindow, private TWindowEvents {
   TOwnWindowKind Kind() const { return kind_; }
   TOwnWindowClient& Client() const { return client_; }
   TWindowDriver& Driver() const { return *driver_; }
+  bool HasKeyboard() const { return keyboard_; }
 
   // Puts what waits, when the driver can take it.
   void PutPending() {
@@ -110,13 +87,14 @@ class TWindowHost::THostedWindow : public TOwnWindow, private TWindowEvents {
     THostedWindow* box = host_.NewestBox();
     (box != nullptr ? box->client_ : client_).OwnWindowKey(message);
   }
-  void FocusChanged(bool) override {}
+  void FocusChanged(bool focused) override { keyboard_ = focused; }
 
   TWindowHost& host_;
   TOwnWindowKind kind_;
   TOwnWindowClient& client_;
   TSurface surface_;
-  TDirtyAreas pending_;  // presented, not yet put
+  TDirtyAreas pending_;    // presented, not yet put
+  bool keyboard_ = false;  // the window has the keyboard focus
   std::unique_ptr<TWindowDriver> driver_;
 };
 
@@ -222,9 +200,9 @@ void TWindowHost::MainFocusChanged(bool focused) {
 void TWindowHost::TrackButtons(TWindowDriver& window, const TPointerMessage& message) {
   if (message.action == paDown) {
     if (held_.Empty()) pressed_in_ = &window;
-    held_.Include(Held(message.button));
+    held_.Include(HeldState(message.button));
   } else if (message.action == paUp) {
-    held_.Exclude(Held(message.button));
+    held_.Exclude(HeldState(message.button));
   } else {
     return;
   }
@@ -258,16 +236,14 @@ void TWindowHost::Closing(THostedWindow& window) {
     held_ = TShiftState{};
   }
   UpdateCapture();
-  if (window.Kind() == owHint) return;
-  // The keyboard goes back to where it was before the box or the menu: a box left, else the
-  // main window (a display without a window manager would leave it with nobody).
-  if (THostedWindow* box = NewestBox()) {
+  // The keyboard the window had goes back to where it was before: a box left, else the main
+  // window (a display without a window manager would leave it with nobody). Where the user
+  // gave it to another program, it stays there.
+  if (!window.HasKeyboard()) return;
+  if (THostedWindow* box = NewestBox())
     box->Driver().Focus();
-    return;
-  }
-  for (THostedWindow* other : own_)
-    if (other->Kind() == owMenu) return;
-  if (main_ != nullptr) main_->Driver().Focus();
+  else if (main_ != nullptr)
+    main_->Driver().Focus();
 }
 
 }  // namespace ui

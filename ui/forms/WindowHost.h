@@ -9,8 +9,9 @@
 // - The pointer is captured (its events come to one window from anywhere on the screen) by the
 //   oldest open menu level while a popup menu tracks, so that a press anywhere outside closes
 //   it, and otherwise by the window a button went down in until the last button is up.
-// - The keyboard focus goes to a box when it opens, and back to the newest box left, else the
-//   main window, when a box or the last menu level closes. The main window losing the focus
+// - The keyboard focus goes to a box when it opens; when a window of ours that has it closes, it
+//   goes back to the newest box left, else the main window. Hints and menu levels never take
+//   it (a display that gave it to one gets it back this way). The main window losing the focus
 //   closes a popup menu.
 //
 // A window system is a display driver given to a host (ui/platform's TDisplay, ui/headless's

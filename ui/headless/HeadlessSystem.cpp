@@ -14,17 +14,6 @@
 namespace ui {
 namespace {
 
-TOwnWindowKind OwnKind(TWindowKind kind) {
-  switch (kind) {
-    case wkMenu:
-      return owMenu;
-    case wkBox:
-      return owBox;
-    default:
-      return owHint;
-  }
-}
-
 // Copies `areas` of `from` into `to`, which is made the window's size first when it is not.
 void Copy(const TSurface& from, const std::vector<TRect>& areas, const TRect& client,
           TSurface& to) {
@@ -181,8 +170,8 @@ std::unique_ptr<TWindowDriver> THeadlessSystem::TDriver::OpenWindow(const TWindo
     main_.state = request.state;
     main_.on_top = request.on_top;
   } else {
-    windows_.push_back(TOpened{window->Id(), OwnKind(request.kind), request.title, request.client,
-                               now_, std::nullopt, false, false, TSurface(), 0});
+    windows_.push_back(TOpened{window->Id(), OwnWindowKindOf(request.kind), request.title,
+                               request.client, now_, std::nullopt, false, false, TSurface(), 0});
     // The oldest closed record goes; open ones stay.
     if (windows_.size() > kKeptWindows) {
       auto closed = std::find_if(windows_.begin(), windows_.end(),

@@ -79,11 +79,10 @@ void TPointerGrab::Read(const std::function<void(const TPointerMessage&, TPoint 
         if (b->detail < 1 || b->detail > 3) continue;
         m.action = down ? paDown : paUp;
         m.button = b->detail == 1 ? mbLeft : b->detail == 2 ? mbMiddle : mbRight;
-        const TShiftStateItem held = b->detail == 1 ? ssLeft : b->detail == 2 ? ssMiddle : ssRight;
         if (down)
-          m.shift.Include(held);
+          m.shift.Include(HeldState(m.button));
         else
-          m.shift.Exclude(held);
+          m.shift.Exclude(HeldState(m.button));
         break;
       }
       case XCB_MOTION_NOTIFY: {
