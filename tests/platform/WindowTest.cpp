@@ -171,22 +171,22 @@ TEST_F(PlainWindowTest, AStallGivesNoBurstOfTicksAfterIt) {
   auto* timer = new ui::TTimer(form);
   timer->SetInterval(10);
   std::vector<Clock::time_point> at;
+  Clock::time_point stall_end;
   timer->SetOnTimer([&](ui::TObject*) {
     at.push_back(Clock::now());
-    if (at.size() == 5) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (at.size() == 5) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the stall itself
+      stall_end = Clock::now();
+    }
     if (at.size() == 15) ui::Application().Terminate();
   });
   RunSteps([](int) { return true; }, 1000);
   ASSERT_EQ(at.size(), 15u);
-  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-  // The stall ends 50 ms after the fifth tick; in the 25 ms after it, a burst would be five.
-  const Clock::time_point stall_end = at[4] + std::chrono::milliseconds(50);
-  int soon_after = 0;
-  for (const auto& t : at)
-    if (t >= stall_end && ms(t - stall_end) < 25) ++soon_after;
-  EXPECT_LE(soon_after, 3);
-  // The later ticks keep 10 ms apart on the whole.
-  EXPECT_GE(ms(at[14] - at[6]), 8 * 10 - 3);
+  // After the stall, no more ticks than beats: the late one, then one a beat. A burst of the
+  // five missed would come at once; a busy machine only makes ticks later, never more.
+  const double span = std::chrono::duration<double, std::milli>(at[14] - stall_end).count();
+  const int after = 10;  // the 6th to the 15th
+  EXPECT_LE(after - 1, span / 10 + 1) << "10 ticks in " << span << " ms after the stall";
 }
 
 TEST(ApplicationRunTest, WithoutAWindowSystemRunRaisesAndKeepsTheForm) {

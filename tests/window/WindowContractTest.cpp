@@ -13,6 +13,7 @@
 #include "SurfaceAssert.h"
 #include "XRig.h"
 #include "rtl/Exceptions.h"
+#include "ui/controls/Drag.h"
 #include "ui/controls/GraphicControl.h"
 #include "ui/controls/Mouse.h"
 #include "ui/forms/Application.h"
@@ -303,6 +304,7 @@ TYPED_TEST(WindowContract, WhileABoxIsOpenTheMainFormGetsNoInputAndTheBoxGetsThe
   ui::TForm* form = this->CreatePlainForm();
   auto* block = this->template Add<TBlock>(form, "Block", ui::TRect{10, 10, 60, 30});
   Log log;
+  block->OnMouseMove = [&](ui::TObject*, ui::TShiftState, int, int) { log.push_back("move"); };
   block->OnMouseDown = [&](ui::TObject*, ui::TMouseButton, ui::TShiftState, int, int) {
     log.push_back("down");
   };
@@ -315,17 +317,23 @@ TYPED_TEST(WindowContract, WhileABoxIsOpenTheMainFormGetsNoInputAndTheBoxGetsThe
          result = ui::MessageDlg("Sure?", ui::mtConfirmation, {ui::mbYes, ui::mbNo}, 0);
          log.push_back("closed");
        }},
+      // The pointer over the main window goes to the program before the key that follows (a
+      // window manager may hold a click on a window without the focus back until later).
       {"the box with the keyboard",
        [&] {
          const auto box = rig.OwnWindow("Confirm");
          return box && box->focused;
        },
-       [&] { rig.Click(this->On(*block, 5, 5)); }},
-      {"", {}, [&] { rig.Type('N'); }},
+       [&] {
+         rig.PointerTo(this->On(*block, 5, 5));
+         rig.Click(this->On(*block, 6, 6));
+         rig.Type('N');
+       }},
       {"the box closed", [&] { return result != -1 && rig.Focused(); }, {}},
   });
   EXPECT_EQ(result, ui::mrNo);
-  EXPECT_EQ(log, Log{"closed"});
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "closed") << "the main form got input while the box was open";
 }
 
 TYPED_TEST(WindowContract, AHintShowsBelowThePointerWithoutTakingTheKeyboardAndGoesWhenItLeaves) {
@@ -427,16 +435,29 @@ TYPED_TEST(WindowContract, APressReleasedOutsideTheWindowEndsTheCaptureAndTheNex
     log.push_back(std::string("up ") + (block->ClientRect().Contains(x, y) ? "inside" : "outside"));
   };
   block->OnClick = [&](ui::TObject*) { log.push_back("click"); };
-
+  bool pressed = false;
+  block->OnMouseDown = [&](ui::TObject*, ui::TMouseButton, ui::TShiftState, int, int) {
+    pressed = true;
+  };
+  // As on the interactive example's strip: its hint came and went before the press.
+  block->SetHint("Strip");
+  block->SetShowHint(true);
+  ui::Application().SetHintPause(20);
   rig.Run({
       this->Appeared(),
-      {"the keyboard with the main window", [&] { return rig.Focused(); },
+      {"", {}, [&] { rig.PointerTo(this->On(*block, 20, 20)); }},
+      {"the hint", [&] { return rig.OwnWindow("Strip").has_value(); },
+       [&] { rig.PointerTo(this->Desktop()); }},
+      {"the hint gone", [&] { return !rig.OwnWindow("Strip"); },
        [&] {
          rig.PointerTo(this->On(*block, 20, 20));
          rig.Press(ui::mbLeft);
        }},
-      {"", {}, [&] { rig.PointerTo(this->Desktop()); }},
-      {"", {}, [&] { rig.Release(ui::mbLeft); }},
+      // A window manager may hold a press back for a moment (to give the window the focus).
+      {"the press", [&] { return pressed; }, [&] { rig.PointerTo(this->Desktop()); }},
+      {"the pointer outside, still captured",
+       [&] { return ui::Mouse().CursorPos() == this->Desktop(); },
+       [&] { rig.Release(ui::mbLeft); }},
       // Far enough from the press that the display does not count a double click.
       {"the release outside", [&] { return log == Log{"up outside"}; },
        [&] { rig.Click(this->On(*block, 85, 40)); }},
@@ -490,12 +511,11 @@ TYPED_TEST(WindowContract, ADragShowsItsCursorOverATargetThatAcceptsAnotherOverO
          EXPECT_NE(over_hand, plain);
          to(this->On(*source, 20, 20));
        }},
-      {"the pointer over the source", seen,
-       [&] {
-         rig.Press(ui::mbLeft);
-         to(this->On(*source, 30, 25));
-       }},
-      {"the drag under way", seen, [&] { to(this->On(*accepts, 20, 20)); }},
+      {"the pointer over the source", seen, [&] { rig.Press(ui::mbLeft); }},
+      {"the press", [] { return ui::TDragOperation::Current().Source() != nullptr; },
+       [&] { to(this->On(*source, 30, 25)); }},
+      {"the drag under way", [&] { return seen() && ui::TDragOperation::Current().Active(); },
+       [&] { to(this->On(*accepts, 20, 20)); }},
       {"the pointer over the target that accepts", seen,
        [&] {
          over_accepts = rig.Cursor();
