@@ -219,7 +219,8 @@ void TSdlDisplay::Wait(std::optional<std::uint64_t> deadline, std::span<const in
       TSdlWindow* window = captured_;
       TMessageLoop::Guarded([&] { window->Events().Pointer(m); });
     });
-  // A handler may close windows: each is looked for again.
+  // Most rounds have neither. A handler may close windows: each is looked for again.
+  if (!cursor_taken_ && !x11::AnyReportedGone()) return;
   const std::vector<TSdlWindow*> windows = windows_;
   for (TSdlWindow* window : windows) {
     if (!IsOpen(window)) continue;
