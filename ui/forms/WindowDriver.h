@@ -144,8 +144,9 @@ class TDisplayDriver {
   // Nanoseconds on a steady clock.
   virtual std::uint64_t Now() = 0;
   // Waits until the display has something, one of `fds` can be read or `deadline` (on the Now
-  // clock) has passed; then delivers what came to the windows' events (until `host` is Over)
-  // and sets `ready[i]` for each descriptor that can be read.
+  // clock) has passed; then delivers what came to the windows' events, each through
+  // TMessageLoop::Guarded, until `host` is Over, and sets `ready[i]` for each descriptor that
+  // can be read.
   virtual void Wait(std::optional<std::uint64_t> deadline, std::span<const int> fds,
                     std::vector<bool>& ready, TDisplayEvents& host) = 0;
 };

@@ -98,8 +98,7 @@ class TWindowHost::THostedWindow : public TOwnWindow, private TWindowEvents {
   std::unique_ptr<TWindowDriver> driver_;
 };
 
-TWindowHost::TWindowHost(std::unique_ptr<TDisplayDriver> display)
-    : display_(std::move(display)), loop_(*this) {
+TWindowHost::TWindowHost(std::unique_ptr<TDisplayDriver> display) : display_(std::move(display)) {
   if (TApplication::WindowSystem() != nullptr)
     throw rtl::EInvalidOperation("A window system is already installed");
   const TScreenMetrics screen = display_->ScreenMetrics();
@@ -149,18 +148,26 @@ void TWindowHost::Unwatch(int fd) {
   loop_.Unwatch(fd);
 }
 
-std::uint64_t TWindowHost::Now() {
-  return display_->Now();
+std::uint64_t TWindowHost::TRounds::Now() {
+  return host_.display_->Now();
 }
 
-void TWindowHost::Present() {
-  if (main_ != nullptr) main_->Present();
-  for (THostedWindow* window : own_) window->PutPending();
+void TWindowHost::TRounds::Present() {
+  if (host_.main_ != nullptr) host_.main_->Present();
+  for (THostedWindow* window : host_.own_) window->PutPending();
 }
 
-void TWindowHost::Wait(std::optional<std::uint64_t> deadline, std::span<const int> fds,
-                       std::vector<bool>& ready) {
-  display_->Wait(deadline, fds, ready, *this);
+void TWindowHost::TRounds::Wait(std::optional<std::uint64_t> deadline, std::span<const int> fds,
+                                std::vector<bool>& ready) {
+  host_.display_->Wait(deadline, fds, ready, *this);
+}
+
+bool TWindowHost::TRounds::Over() const {
+  return host_.loop_.Over();
+}
+
+void TWindowHost::TRounds::Quit() {
+  host_.loop_.Close();
 }
 
 int TWindowHost::ShowBox(const TMessageBox& box) {

@@ -35,7 +35,7 @@ namespace ui {
 
 class TFormWindow;
 
-class TWindowHost : public TWindowSystem, private TLoopBackend, private TDisplayEvents {
+class TWindowHost : public TWindowSystem {
  public:
   // Installs the host, showing windows on `display`, with its message boxes. Raises
   // rtl::EInvalidOperation while another window system is installed.
@@ -65,13 +65,20 @@ class TWindowHost : public TWindowSystem, private TLoopBackend, private TDisplay
 
  private:
   class THostedWindow;
+  // The loop's rounds and what the display driver asks while it waits, answered by the host.
+  class TRounds : public TLoopBackend, public TDisplayEvents {
+   public:
+    explicit TRounds(TWindowHost& host) : host_(host) {}
+    std::uint64_t Now() override;
+    void Present() override;
+    void Wait(std::optional<std::uint64_t> deadline, std::span<const int> fds,
+              std::vector<bool>& ready) override;
+    bool Over() const override;
+    void Quit() override;
 
-  std::uint64_t Now() override;
-  void Present() override;
-  void Wait(std::optional<std::uint64_t> deadline, std::span<const int> fds,
-            std::vector<bool>& ready) override;
-  bool Over() const override { return loop_.Over(); }
-  void Quit() override { loop_.Close(); }
+   private:
+    TWindowHost& host_;
+  };
 
   int ShowBox(const TMessageBox& box);
   THostedWindow* NewestBox() const;
@@ -82,7 +89,8 @@ class TWindowHost : public TWindowSystem, private TLoopBackend, private TDisplay
   void Closing(THostedWindow& window);
 
   std::unique_ptr<TDisplayDriver> display_;
-  TMessageLoop loop_;
+  TRounds rounds_{*this};
+  TMessageLoop loop_{rounds_};
   TMessageBoxHook previous_hook_;
   TFormWindow* main_ = nullptr;
   std::vector<THostedWindow*> own_;  // open, oldest first

@@ -38,7 +38,7 @@ class THeadlessSystem::TDriver : public TDisplayDriver {
   bool WindowManager() const override { return false; }
   std::uint64_t Now() override { return now_; }
   void Wait(std::optional<std::uint64_t> deadline, std::span<const int> fds,
-            std::vector<bool>& ready, ui::TDisplayEvents& host) override;
+            std::vector<bool>& ready, TDisplayEvents& host) override;
 
   // The open window for `id` (kMainWindow: the main one); null when there is none.
   TWindow* Find(int id) const;
@@ -248,7 +248,7 @@ void THeadlessSystem::TDriver::Deliver(const TPointerMessage& message, int windo
 }
 
 void THeadlessSystem::TDriver::Wait(std::optional<std::uint64_t> deadline, std::span<const int> fds,
-                                    std::vector<bool>& ready, ui::TDisplayEvents& host) {
+                                    std::vector<bool>& ready, TDisplayEvents& host) {
   std::optional<std::uint64_t> next = deadline;
   for (const TStep& s : steps_)
     if (!next || s.time < *next) next = s.time;
