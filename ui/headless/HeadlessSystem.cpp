@@ -171,7 +171,7 @@ std::unique_ptr<TWindowDriver> THeadlessSystem::TDriver::OpenWindow(const TWindo
     main_.on_top = request.on_top;
   } else {
     windows_.push_back(TOpened{window->Id(), OwnWindowKindOf(request.kind), request.title,
-                               request.client, now_, std::nullopt, false, false, TSurface(), 0});
+                               request.client, now_, std::nullopt, false, TSurface(), 0});
     // The oldest closed record goes; open ones stay.
     if (windows_.size() > kKeptWindows) {
       auto closed = std::find_if(windows_.begin(), windows_.end(),
@@ -211,9 +211,6 @@ void THeadlessSystem::TDriver::Capture(TWindow* window, bool captured) {
     captured_ = window;
   else if (captured_ == window)
     captured_ = nullptr;
-  const int id = captured_ != nullptr ? captured_->Id() : kDesktop;
-  main_.captured = id == kMainWindow;
-  for (TOpened& record : windows_) record.captured = record.id == id;
 }
 
 void THeadlessSystem::TDriver::Closed(TWindow& window) {

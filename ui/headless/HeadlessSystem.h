@@ -77,7 +77,6 @@ class THeadlessSystem : public TWindowHost {
     bool on_top = false;         // asked to stay above other windows
     TCursor cursor = crDefault;  // the pointer's shape over it
     bool focused = false;        // it has the keyboard focus
-    bool captured = false;       // it has the pointer's capture
     TSurface pixels;             // what it shows, as of the last update
     std::uint64_t presents = 0;  // its updates so far
   };
@@ -102,7 +101,6 @@ class THeadlessSystem : public TWindowHost {
     std::uint64_t opened;
     std::optional<std::uint64_t> closed;
     bool focused = false;
-    bool captured = false;
     TSurface pixels;  // as of its last update
     int presents = 0;
   };
