@@ -1,5 +1,6 @@
-// Message boxes drawn by our canvas: the keys and clicks that choose a button, and the loop
-// that goes on while one is open, with errors that repeat counted instead of piling up boxes.
+// Message boxes drawn by our canvas: the keys and clicks that choose a button, and errors that
+// repeat while the error box is open counted instead of piling up boxes (exactly, on the virtual
+// clock). The box as a window on every window system is the contract's (tests/window).
 #include <string>
 #include <vector>
 
@@ -98,7 +99,7 @@ TEST(MessageBoxWindowTest, LongTextIsWrappedBetweenWordsAndLineFeedsAreKept) {
   }
 }
 
-TEST_F(HeadlessTest, TheErrorBoxIsAWindowOfItsOwnAndTheLoopGoesOnWhileItIsOpen) {
+TEST_F(HeadlessTest, ErrorsThatComeWhileTheErrorBoxIsOpenAreCountedAndShownWhenItCloses) {
   ui::Application().SetTitle("Box test");
   auto* form = CreatePlainForm();
   std::vector<std::string> texts;
@@ -150,26 +151,6 @@ TEST_F(HeadlessTest, TheErrorBoxIsAWindowOfItsOwnAndTheLoopGoesOnWhileItIsOpen) 
   ASSERT_GT(box_pixels.Width(), 0);
   EXPECT_EQ(box_pixels.Pixel(0, 0), ui::ColorToPixel(ui::clBtnFace));
   ui::SetMessageBoxHook({});
-}
-
-TEST_F(HeadlessTest, WhileABoxIsOpenTheMainFormGetsNoInputAndTheBoxGetsTheKeys) {
-  auto* form = CreatePlainForm<TInputForm>();
-  std::size_t pointer = 0, keys = 0;
-  int result = -1;
-  system->At(10 * kMs, [&] {
-    result = ui::MessageDlg("Sure?", ui::mtConfirmation, {ui::mbYes, ui::mbNo}, 0);
-    pointer = form->pointer.size();
-    keys = form->keys.size();
-    ui::Application().Terminate();
-  });
-  system->At(20 * kMs, [&] {
-    system->Pointer(ui::TPointerMessage{ui::paDown, ui::mbLeft, 5, 5, {}, 1, 0});
-    system->Type('N');
-  });
-  ui::Application().Run();
-  EXPECT_EQ(result, ui::mrNo);
-  EXPECT_EQ(pointer, 0u);
-  EXPECT_EQ(keys, 0u);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The form in its window on the headless system: its window state and OnResize from a form
-// description, at start-up and at run time, and the scaling of a form designed at 96 pixels
-// per inch on screens of other resolutions.
+// The form on the headless system: its window state and OnResize from a form description, and
+// the scaling of a form designed at 96 pixels per inch on screens of other resolutions. The
+// window state at run time is the contract's (tests/window).
 #include <string>
 #include <vector>
 
@@ -60,40 +60,6 @@ TEST_F(FormWindowTest, WindowStateAndOnResizeComeFromTheFormDescription) {
   const std::string text = ui::WriteTextForm(ui::SaveFormTree(*form));
   EXPECT_NE(text.find("WindowState = wsMaximized"), std::string::npos) << text;
   EXPECT_NE(text.find("OnResize = FormResize"), std::string::npos) << text;
-}
-
-TEST_F(FormWindowTest, TheWindowFollowsTheStateAtStartUpAndAtRunTimeBothWays) {
-  TStateForm* form = nullptr;
-  ui::Application().CreateForm(form);
-  std::vector<std::string> log, sizes;
-  auto note = [&](const char* what) {
-    const auto& w = system->MainWindow();
-    log.push_back(std::string(what) + " " + std::to_string(static_cast<int>(w.state)) + " " +
-                  std::to_string(w.client.Width()) + "x" + std::to_string(w.client.Height()) +
-                  " at " + std::to_string(w.client.Left) + "," + std::to_string(w.client.Top));
-  };
-  system->At(1 * kMs, [&] { note("start"); });
-  system->At(2 * kMs, [&] {
-    system->ChangeWindowState(ui::wsNormal);  // the user restores it
-    note("restored");
-  });
-  system->At(3 * kMs, [&] {
-    form->SetWindowState(ui::wsMinimized);  // the program minimises it
-    note("minimised");
-  });
-  system->At(4 * kMs, [&] {
-    form->SetWindowState(ui::wsNormal);
-    system->ResizeWindow(300, 200);
-    note("resized");
-    sizes = form->sizes;
-    ui::Application().Terminate();
-  });
-  ui::Application().Run();
-  EXPECT_EQ(log, (std::vector<std::string>{"start 2 1024x768 at 0,0", "restored 0 200x100 at 44,53",
-                                           "minimised 1 200x100 at 44,53",
-                                           "resized 0 300x200 at 44,53"}));
-  // Once when the window was made (maximised), then at each change of the client size.
-  EXPECT_EQ(sizes, (std::vector<std::string>{"1024x768", "200x100", "300x200"}));
 }
 
 // The demonstration's form loaded on screens of several resolutions: where it is not 96, the

@@ -1,9 +1,10 @@
 // The message loop on the headless window system: ticks on the virtual clock, scripted steps,
-// what reaches the screen and when, the end of the loop, and watched descriptors.
+// the demonstration's form as the window shows it, the end of a loop with nothing left to do,
+// watched descriptors and synthetic input. What a window does on every window system is the
+// contract's (tests/window).
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,8 +13,6 @@
 #include "MainForm.h"
 #include "MainFormRegistration.h"
 #include "SurfaceAssert.h"
-#include "ui/controls/GraphicControl.h"
-#include "ui/graphics/Canvas.h"
 #include "ui/graphics/Color.h"
 
 namespace headless_test {
@@ -30,42 +29,6 @@ TEST_F(HeadlessTest, TicksKeepTheirBeatAndAStepComesAfterTheTicksOfItsTime) {
   ui::Application().Run();
   EXPECT_EQ(log, (std::vector<std::string>{"tick@10", "tick@20", "tick@30", "step@35", "tick@40",
                                            "tick@50", "step@50"}));
-}
-
-class TDrawingControl : public ui::TGraphicControl {
- public:
-  using TGraphicControl::TGraphicControl;
-  // Draws at once, as a graph's AddValue does.
-  void DrawNow(std::uint32_t colour) {
-    Canvas().Brush().SetColor(static_cast<ui::TColor>(colour));
-    Canvas().FillRect(ClientRect());
-  }
-};
-
-TEST_F(HeadlessTest, OnePresentPerTickThatChangedSomethingAndNoneOtherwise) {
-  auto* form = CreatePlainForm();
-  auto* control = new TDrawingControl(form);
-  control->SetParent(form);
-  control->SetBounds(10, 20, 30, 5);
-  int ticks = 0;
-  AddTimer(form, 10, [&](ui::TObject*) {
-    ++ticks;
-    if (ticks % 2 == 1) control->DrawNow(0x0000FF * static_cast<std::uint32_t>(ticks));
-    if (ticks == 4) form->InvalidateRect(ui::TRect{0, 0, 5, 5});
-  });
-  EndAt(60 * kMs + 1);
-  ui::Application().Run();
-  const auto& presents = system->Presents();
-  ASSERT_EQ(presents.size(), 5u);
-  EXPECT_EQ(presents[0].time, 0u);  // the first frame: all of it
-  EXPECT_EQ(presents[0].areas, std::vector<ui::TRect>{(ui::TRect{0, 0, 200, 100})});
-  const std::vector<std::uint64_t> times{10 * kMs, 30 * kMs, 40 * kMs, 50 * kMs};
-  for (std::size_t i = 1; i < presents.size(); ++i) {
-    EXPECT_EQ(presents[i].time, times[i - 1]);
-    const ui::TRect expected = i == 3 ? ui::TRect{0, 0, 5, 5} : ui::TRect{10, 20, 40, 25};
-    EXPECT_EQ(presents[i].areas, std::vector<ui::TRect>{expected}) << i;
-  }
-  EXPECT_EQ(system->MainWindow().pixels.Pixel(10, 20), ui::ColorToPixel(0x0000FF * 5));
 }
 
 TEST_F(HeadlessTest, TheWindowShowsWhatTheDemoFormDrew) {
@@ -86,31 +49,6 @@ TEST_F(HeadlessTest, TheWindowShowsWhatTheDemoFormDrew) {
   EXPECT_TRUE(surface_test::SameSurface(shown, repainted));
   // Each tick draws the three graphs at once: one present per tick, none in between.
   EXPECT_EQ(system->Presents().size(), 101u);
-}
-
-TEST_F(HeadlessTest, ClosingTheWindowOrFreeingTheFormEndsTheLoop) {
-  struct Case {
-    const char* name;
-    bool free_the_form;
-  };
-  for (const Case c : {Case{"closed", false}, Case{"form freed", true}}) {
-    SCOPED_TRACE(c.name);
-    auto* form = CreatePlainForm();
-    int ticks = 0;
-    AddTimer(form, 10, [&](ui::TObject*) { ++ticks; });
-    // The clock goes on from one run to the next.
-    system->At(system->Now() + 25 * kMs, [&] {
-      if (c.free_the_form)
-        delete form;
-      else
-        system->RequestClose();
-    });
-    ui::Application().Run();
-    EXPECT_EQ(ticks, 2);
-    EXPECT_FALSE(system->MainWindow().open);
-    EXPECT_EQ(ui::Application().ComponentCount(), 0);
-    EXPECT_FALSE(system->EndedIdle());
-  }
 }
 
 TEST_F(HeadlessTest, ALoopWithNothingLeftToHappenEnds) {
@@ -155,17 +93,19 @@ TEST_F(HeadlessTest, AWatchedDescriptorIsHandledInTheRoundItBecomesReadable) {
   EXPECT_EQ(p.Read(), "c");
 }
 
-// With no timer and no step the loop waits for the descriptor, in real time.
+// With no timer and no step left the loop waits for the descriptor, in real time: here for a
+// thread that writes once the loop has begun.
 TEST_F(HeadlessTest, ADescriptorAloneIsWaitedFor) {
   CreatePlainForm();
-  Pipe p;
+  Pipe p, begun;
   std::string got;
   system->Watch(p.fds[0], [&] {
     got = p.Read();
     ui::Application().Terminate();
   });
+  system->At(0, [&] { begun.Write("go"); });
   std::thread writer([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    begun.Read();
     p.Write("late");
   });
   ui::Application().Run();
@@ -198,7 +138,7 @@ TEST_F(HeadlessTest, InputReachesTheFormAndCursorShapesAreRecorded) {
   EXPECT_EQ(keys[1].action, ui::kaUp);
   EXPECT_EQ(keys[0].key, 'A');
   EXPECT_TRUE(keys[0].shift.Contains(ui::ssShift));
-  EXPECT_EQ(system->Cursors(), (std::vector<ui::TCursor>{-3, 0}));
+  EXPECT_EQ(system->Cursors(), (std::deque<ui::TCursor>{-3, 0}));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 using ui::paDown;
 using ui::paMove;
 using ui::paUp;
-using Cursors = std::vector<ui::TCursor>;
+using Cursors = std::deque<ui::TCursor>;
 
 TEST_F(InputTest, ThePointerTakesTheShapeOfTheControlUnderItOrOfTheScreen) {
   graph->SetCursor(ui::crHandPoint);

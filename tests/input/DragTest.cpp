@@ -166,7 +166,7 @@ TEST_F(DragTest, AutomaticDragModeStartsTheDragAtThePressInsteadOfTheMouseEvents
                       "Tiles DragOver Tiles 152,30 dsDragMove",
                       "Tiles DragOver Tiles 152,30 dsDragLeave", "Tiles DragDrop Tiles 152,30",
                       "Tiles EndDrag Tiles 152,30", "Tiles MouseMove [] 150,30"}));
-  EXPECT_EQ(system->Cursors(), (std::vector<ui::TCursor>{ui::crHandPoint, ui::crDefault}));
+  EXPECT_EQ(system->Cursors(), (std::deque<ui::TCursor>{ui::crHandPoint, ui::crDefault}));
 }
 
 TEST_F(DragTest, ASourceFreedDuringItsDragEndsItQuietly) {

@@ -173,7 +173,7 @@ TEST_F(PopupMenuTest, TheFormsMenuAnswersTheShortCutsOfItsItems) {
 }
 
 TEST_F(PopupMenuTest, TheMenuOpensAtThePointerDrawnAsItsViewDrawsIt) {
-  std::vector<ui::THeadlessSystem::TOpened> seen;
+  std::deque<ui::THeadlessSystem::TOpened> seen;
   ui::TSurface expected;
   int width = 0, height = 0, first_row = 0;
   std::size_t rows = 0;

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "PrivateX.h"
@@ -53,13 +52,17 @@ TEST(DemoProgramTest, ShowsItsWindowUntilTheWindowIsClosedThenEndsWithZero) {
 // although the display connection has nothing to say then.
 TEST(DemoProgramTest, SigintOrSigtermEndsItWithZeroAtOnce) {
   ASSERT_TRUE(StartPrivateX());
-  ::Display* user = XOpenDisplay(PrivateDisplay().c_str());
-  ASSERT_NE(user, nullptr);
+  TXConnection user(PrivateDisplay());
+  ASSERT_TRUE(user.Open());
   for (const int signal : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(strsignal(signal));
+    TXWatch watch(user);
     TChild program(Demo({}));
-    ASSERT_NE(WaitForWindow(user).window, 0u) << program.Err();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // ticking
+    const XWindow window = WaitForWindow(user);
+    ASSERT_NE(window.window, 0u) << program.Err();
+    // Ticking: the graphs draw.
+    watch.Follow(window.window);
+    ASSERT_TRUE(watch.Until([&] { return watch.Drawn() > 2; }));
     program.Signal(signal);
     const auto sent = Clock::now();
     const int status = program.Wait();
@@ -69,7 +72,6 @@ TEST(DemoProgramTest, SigintOrSigtermEndsItWithZeroAtOnce) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(program.Err(), "");
   }
-  XCloseDisplay(user);
 }
 
 TEST(DemoProgramTest, WithoutADisplayItSaysSoAndFails) {

@@ -1,9 +1,13 @@
-// The window on desktops other than the tests' bare X server: under a window manager from
-// Debian (openbox), at another resolution, when the display goes wrong, and on Wayland (weston
-// nested on an X server).
-#include <X11/Xatom.h>
+// The window on desktops other than the tests' bare X server, what the contract of a window
+// (tests/window) does not hold: at another resolution, when the display goes wrong, and on
+// Wayland (weston nested on an X server).
 #include <gtest/gtest.h>
+// After gtest: X11's macros (None, Bool) would break it.
+#include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,7 +18,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "MainForm.h"
@@ -24,7 +27,9 @@
 #include "WindowFixture.h"
 #include "XWindow.h"
 #include "ctl/TileImage.h"
+#include "ui/forms/FormWindow.h"
 #include "ui/forms/Screen.h"
+#include "ui/forms/WindowHost.h"
 #include "ui/headless/HeadlessSystem.h"
 
 namespace platform_test {
@@ -44,15 +49,17 @@ TEST(DisplayFaultTest, AWindowDestroyedFromOutsideEndsTheProgramAsACloseDoes) {
   TXServer server;
   ASSERT_TRUE(server.Start());
   Demo demo(server.Display());
-  ::Display* user = XOpenDisplay(server.Display().c_str());
-  ASSERT_NE(user, nullptr);
+  TXConnection user(server.Display());
+  ASSERT_TRUE(user.Open());
   const XWindow window = WaitForWindow(user, kDemoCaption);
   ASSERT_NE(window.window, 0u) << demo.child.Err();
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // ticks going on
+  // Ticks going on: the graphs draw.
+  TXWatch watch(user);
+  watch.Follow(window.window);
+  ASSERT_TRUE(watch.Until([&] { return watch.Drawn() > 2; }));
   XDestroyWindow(user, window.window);
   XSync(user, False);
   const int status = demo.child.Wait();
-  XCloseDisplay(user);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(demo.child.Err(), "");
@@ -124,8 +131,12 @@ TEST(ScreenResolutionOnXTest, TheFormIsScaledAsOnTheHeadlessSystemAtTheSameResol
       form->Timer1->SetEnabled(false);
       ui::TSurface shown;
       auto* step = new ui::TTimer(form);
-      step->SetInterval(50);
+      step->SetInterval(5);
+      int looks = 0;
       step->SetOnTimer([&](ui::TObject*) {
+        // Once the server has read what the form drew.
+        const ui::TFormWindow* window = display.Host().MainWindow();
+        if ((window == nullptr || !window->Shown()) && ++looks < 4000) return;
         SDL_Window* w = SDL_GetWindowFromID(display.MainWindowId());
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
@@ -138,6 +149,27 @@ TEST(ScreenResolutionOnXTest, TheFormIsScaledAsOnTheHeadlessSystemAtTheSameResol
       EXPECT_TRUE(surface_test::SameSurface(shown, expected));
     });
   }
+}
+
+// Waits until `name` is in the folder `dir` (a socket made there), for at most 20 s.
+bool WaitForFile(const std::string& dir, const std::string& name) {
+  const int watch = inotify_init1(IN_CLOEXEC);
+  if (watch < 0) return false;
+  inotify_add_watch(watch, dir.c_str(), IN_CREATE | IN_MOVED_TO);
+  const std::string path = dir + "/" + name;
+  struct stat st {};
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  bool there = stat(path.c_str(), &st) == 0;
+  while (!there && std::chrono::steady_clock::now() < give_up) {
+    pollfd ready{watch, POLLIN, 0};
+    if (poll(&ready, 1, 1000) > 0) {
+      char events[4096];
+      (void)!read(watch, events, sizeof events);
+    }
+    there = stat(path.c_str(), &st) == 0;
+  }
+  close(watch);
+  return there;
 }
 
 // The first `size` x `size` pixels of `pattern` within `image`: the place of its top left.
@@ -170,11 +202,8 @@ TEST(WaylandTest, TheWindowAppearsOnWestonAndClosingItEndsTheProgramWithZero) {
       {"weston", "--backend=x11-backend.so", "--socket=" + socket, "--width=640", "--height=480",
        "--idle-time=0"},
       {{"DISPLAY", server.Display()}, {"XDG_RUNTIME_DIR", runtime}, {"WAYLAND_DISPLAY", ""}});
-  struct stat st {};
-  const std::string socket_path = std::string(runtime) + "/" + socket;
-  const bool listening = Eventually([&] { return stat(socket_path.c_str(), &st) == 0; });
-  ASSERT_TRUE(listening) << "weston did not start (the Debian package weston); it said: "
-                         << weston.Err();
+  ASSERT_TRUE(WaitForFile(runtime, socket))
+      << "weston did not start (the Debian package weston); it said: " << weston.Err();
 
   // Under the address checks, the frame's drawing (libdecor's plugin, loaded and unloaded by
   // SDL, with its fonts) leaves memory behind at exit that is not ours to free.
@@ -183,52 +212,51 @@ TEST(WaylandTest, TheWindowAppearsOnWestonAndClosingItEndsTheProgramWithZero) {
                                        {"XDG_RUNTIME_DIR", runtime},
                                        {"DISPLAY", ""},
                                        {"SDL_VIDEODRIVER", ""}});
-  ::Display* user = XOpenDisplay(server.Display().c_str());
-  ASSERT_NE(user, nullptr);
+  TXConnection user(server.Display());
+  ASSERT_TRUE(user.Open());
   const XWindow output = WaitForWindow(user, "Weston Compositor - screen0");
   ASSERT_NE(output.window, 0u);
-  // The compositor follows the pointer once it has come into its window: from outside (the
-  // pointer starts in the middle of the screen, inside it already).
-  TChild enter({"xdotool", "mousemove", "--sync", "1000", "750", "sleep", "0.1", "mousemove",
-                "--sync", "320", "400"},
-               {{"DISPLAY", server.Display()}});
-  enter.Wait();
-  // The tile strip's corner, as the headless system draws it, is where the client area begins.
+  auto pointer_to = [&](int px, int py) {
+    ::Display* d = user;
+    XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, px, py);
+    XSync(d, False);
+  };
+  // The tile strip's corner, as the headless system draws it, is where the client area begins:
+  // found in the same place in two drawings of the compositor's in a row, it has done placing
+  // and showing it.
   const ui::TSurface corner = HeadlessDemo(96);
-  // Found twice in the same place: the compositor has done placing and showing it.
+  TXWatch watch(user);
+  watch.Follow(output.window);
   int x = -1, y = -1;
-  const bool found = Eventually([&] {
+  const bool found = watch.Until([&] {
     int nx = 0, ny = 0;
     if (!Find(output.Pixels(), corner, 16, nx, ny)) return false;
     const bool settled = nx == x && ny == y;
     x = nx;
     y = ny;
-    if (!settled) std::this_thread::sleep_for(std::chrono::milliseconds(200));
     return settled;
   });
   surface_test::SaveSurface(output.Pixels(), "weston");
   ASSERT_TRUE(found) << "no window of the program on the compositor; it said: " << demo.Err();
-  // The frame's close button: the right end of the title bar above the client area. A click
-  // that came too early for the frame is given again.
+  // The frame's close button: the right end of the title bar above the client area, reached
+  // from inside the title bar as a hand moves. A click that came too early for the frame is
+  // given again.
   int ox = 0, oy = 0;
   output.Origin(ox, oy);
   const int bx = ox + x + 293 - 14, by = oy + y - 12;
-  const std::string at_x = std::to_string(bx), at_y = std::to_string(by);
-  // From inside the title bar onto the button, as a hand moves: the frame sees the pointer
-  // arrive before the press.
-  const std::string from_x = std::to_string(bx - 40);
   int status = -1;
   for (int attempt = 0; attempt < 3 && status == -1; ++attempt) {
-    TChild click({"xdotool", "mousemove", "--sync", from_x, at_y, "sleep", "0.1", "mousemove",
-                  "--sync", at_x, at_y, "sleep", "0.2", "click", "1"},
-                 {{"DISPLAY", server.Display()}});
-    const int clicked = click.Wait();
-    ASSERT_TRUE(WIFEXITED(clicked) && WEXITSTATUS(clicked) == 0)
-        << "xdotool (the Debian package xdotool) did not click: " << click.Err();
+    // The compositor follows the pointer once it has come into its window, from outside.
+    pointer_to(1000, 750);
+    pointer_to(bx - 40, by);
+    pointer_to(bx, by);
+    ::Display* d = user;
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
     status = demo.Wait(3);
   }
   if (status == -1) surface_test::SaveSurface(output.Pixels(), "weston-after");
-  XCloseDisplay(user);
   weston.Signal(SIGTERM);
   weston.Wait();
   std::filesystem::remove_all(runtime);

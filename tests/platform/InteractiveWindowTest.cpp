@@ -7,11 +7,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "InteractiveForm.h"
@@ -139,7 +137,8 @@ TEST_F(InteractiveWindowTest, ARightClickOpensTheMenuWindowAndTheItemChosenSwitc
         stage = TStage::kShown;
         return true;
       case TStage::kShown:
-        shown = main.Pixels();  // a round later: the repaint has been shown
+        if (!Shown()) return ++waited < 200;
+        shown = main.Pixels();
         return false;
     }
     return false;
@@ -151,26 +150,28 @@ TEST_F(InteractiveWindowTest, ARightClickOpensTheMenuWindowAndTheItemChosenSwitc
 
 TEST(InteractiveProgramTest, APressFreezesTheFeedTheMenuSwitchesTheViewAndClosingEndsIt) {
   ASSERT_TRUE(StartPrivateX());
-  ::Display* user = XOpenDisplay(PrivateDisplay().c_str());
-  ASSERT_NE(user, nullptr);
+  TXConnection user(PrivateDisplay());
+  ASSERT_TRUE(user.Open());
+  TXWatch watch(user);
   TChild program({VANTREL_INTERACTIVE_PROGRAM}, {{"WAYLAND_DISPLAY", ""}});
   XWindow window;
-  ASSERT_TRUE(Eventually([&] {
+  ASSERT_TRUE(watch.Until([&] {
     window = FindWindow(user, kCaption);
     return window.window != 0 && window.Viewable();
   })) << "no window appeared; the program said: "
       << program.Err();
+  watch.Follow(window.window);
   const std::string id = std::to_string(window.window);
-  // A press on Vantrel3 (at 152, 144) freezes the feed, as the caption says.
+  // A press on Vantrel3 (at 152, 144) freezes the feed, as the caption says. The caption goes
+  // out after the last drawing of the feed.
   EXPECT_TRUE(XDoTool("mousemove --window " + id + " 190 170 click 1"));
-  ASSERT_TRUE(Eventually([&] { return window.Name() == std::string(kCaption) + " (frozen)"; }))
+  ASSERT_TRUE(watch.Until([&] { return window.Name() == std::string(kCaption) + " (frozen)"; }))
       << "the press did not freeze the feed: " << window.Name();
-  // The graph at rest; then its menu, and "View as labels".
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const ui::TSurface before = window.Pixels();
+  // The graph's menu, and "View as labels".
   EXPECT_TRUE(XDoTool("mousemove --window " + id + " 20 30 click 3"));
   XWindow menu;
-  ASSERT_TRUE(Eventually([&] {
+  ASSERT_TRUE(watch.Until([&] {
     menu = FindWindow(user, "GraphMenu");
     return menu.window != 0 && menu.Viewable();
   })) << "no menu window appeared; the program said: "
@@ -182,12 +183,12 @@ TEST(InteractiveProgramTest, APressFreezesTheFeedTheMenuSwitchesTheViewAndClosin
   const ui::TPoint labels = MenuRow(*described.GraphMenu->Items(), 1);
   EXPECT_TRUE(XDoTool("mousemove --window " + std::to_string(menu.window) + " " +
                       std::to_string(labels.X) + " " + std::to_string(labels.Y) + " click 1"));
-  ASSERT_TRUE(Eventually([&] { return FindWindow(user, "GraphMenu").window == 0; }))
+  ASSERT_TRUE(watch.Until([&] { return FindWindow(user, "GraphMenu").window == 0; }))
       << "the menu did not close";
   EXPECT_TRUE(XDoTool("mousemove 1000 700"));
   // Vantrel1 (8, 24, 169 x 65) now shows text: its pixels changed, and nothing else did.
   ui::TSurface after;
-  EXPECT_TRUE(Eventually([&] {
+  EXPECT_TRUE(watch.Until([&] {
     after = window.Pixels();
     for (int y = 24; y < 89; ++y)
       for (int x = 8; x < 177; ++x)
@@ -201,7 +202,6 @@ TEST(InteractiveProgramTest, APressFreezesTheFeedTheMenuSwitchesTheViewAndClosin
     }
   window.RequestClose();
   const int status = program.Wait();
-  XCloseDisplay(user);
   ExpectEndedCleanly(status, program);
 }
 

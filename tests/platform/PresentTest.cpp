@@ -1,11 +1,12 @@
-// How often the main window is updated, on a display that shares memory with the program and
-// on one over the network (SDL's window surface): once at start-up, once per change, and for an
-// expose the form's pixels again without repainting the form.
+// How the main window is updated where the contract of a window (tests/window) does not look: on
+// a display over the network, where the pixels go through SDL's window surface, and with a
+// server that does not read the last update for a while.
 #include <gtest/gtest.h>
 // After gtest: X11's macros (None, Bool) would break it.
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@
 #include "ui/controls/GraphicControl.h"
 #include "ui/forms/Application.h"
 #include "ui/forms/Dialogs.h"
+#include "ui/forms/FormWindow.h"
 #include "ui/forms/Timer.h"
+#include "ui/forms/WindowHost.h"
 #include "ui/platform/Display.h"
 
 namespace platform_test {
@@ -57,85 +60,91 @@ XWindow WindowOf(const ui::TDisplay& display) {
   return XWindow{info.info.x11.display, info.info.x11.window};
 }
 
-TEST(PresentTest, StartUpShowsOnceEachChangeOnceAndAnExposeShowsWithoutRepainting) {
-  ASSERT_TRUE(StartPrivateX());
-  struct Case {
-    const char* name;
-    std::vector<std::string> server_arguments;
-    std::string host;  // before ":N"
-  };
-  const std::vector<Case> cases = {
-      {"memory shared with the server", {}, ""},
-      {"over the network", {"-listen", "tcp"}, "localhost"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TXServer server;
-    ASSERT_TRUE(server.Start(c.server_arguments));
-    const std::string name = c.host + server.Display();
-    ::Display* user = XOpenDisplay(name.c_str());
-    ASSERT_NE(user, nullptr);
-    OnDisplay(name, [&] {
-      ui::TDisplay display;
-      ui::SetMessageBoxHook([](const ui::TMessageBox&) { return ui::mrOk; });
-      TBlock* block = nullptr;
-      ui::TForm* form = FormWithBlock(block);
-      block->SetColor(ui::clYellow);
+bool Shown(const ui::TDisplay& display) {
+  const ui::TFormWindow* window = display.Host().MainWindow();
+  return window != nullptr && window->Shown();
+}
 
-      struct Seen {
-        std::uint64_t presents;
-        int paints;
-      };
-      std::vector<Seen> seen;
-      ::Window cover = 0;
-      ui::TSurface shown, drawn;
-      auto* step = new ui::TTimer(form);
-      step->SetInterval(40);
-      step->SetOnTimer([&](ui::TObject*) {
-        seen.push_back(Seen{display.MainWindowPresents(), block->paints});
-        switch (seen.size()) {
-          case 2:
-            block->SetColor(ui::clRed);
-            break;
-          case 4: {
-            // Another window over ours, then gone: the server asks for our pixels again.
-            int x = 0, y = 0;
-            WindowOf(display).Origin(x, y);
-            cover = XCreateSimpleWindow(user, DefaultRootWindow(user), x, y, 80, 60, 0, 0, 0);
-            XMapRaised(user, cover);
-            XSync(user, False);
-            break;
-          }
-          case 5:
-            XDestroyWindow(user, cover);
-            XSync(user, False);
-            break;
-          case 7:
-            shown = WindowOf(display).Pixels();
-            drawn = form->Surface();
-            ui::Application().Terminate();
-            break;
-          default:
-            break;
-        }
-      });
-      ui::Application().Run();
-      ASSERT_EQ(seen.size(), 7u);
-      // Start-up: one update, one repaint; a tick that changes nothing shows nothing.
-      EXPECT_EQ(seen[0].presents, 1u);
-      EXPECT_EQ(seen[0].paints, 1);
-      EXPECT_EQ(seen[1].presents, 1u);
-      // The change: once.
-      EXPECT_EQ(seen[2].presents, 2u);
-      EXPECT_EQ(seen[2].paints, 2);
-      EXPECT_EQ(seen[3].presents, 2u);
-      // The expose: the pixels once more, no repaint.
-      EXPECT_EQ(seen[6].presents, 3u);
-      EXPECT_EQ(seen[6].paints, 2);
-      EXPECT_TRUE(surface_test::SameSurface(shown, drawn));
-    });
-    XCloseDisplay(user);
-  }
+// Runs the application; each of `steps` waits for its condition, checked every 5 ms, then acts.
+// A condition not met within 20 s fails the test and ends the run.
+struct TStep {
+  std::function<bool()> until;
+  std::function<void()> then;
+};
+void RunSteps(ui::TForm& form, std::vector<TStep> steps) {
+  auto* stepper = new ui::TTimer(&form);
+  stepper->SetInterval(5);
+  std::size_t next = 0;
+  int looks = 0;
+  stepper->SetOnTimer([&](ui::TObject*) {
+    if (next == steps.size()) {
+      ui::Application().Terminate();
+      return;
+    }
+    if (!steps[next].until()) {
+      if (++looks < 4000) return;
+      ADD_FAILURE() << "step " << next << " waited in vain";
+      ui::Application().Terminate();
+      return;
+    }
+    looks = 0;
+    if (steps[next].then) steps[next].then();
+    ++next;
+  });
+  ui::Application().Run();
+}
+
+TEST(PresentTest, OverTheNetworkStartUpShowsOnceEachChangeOnceAndAnExposeWithoutRepainting) {
+  TXServer server;
+  ASSERT_TRUE(server.Start({"-listen", "tcp"}));
+  const std::string name = "localhost" + server.Display();
+  ::Display* user = XOpenDisplay(name.c_str());
+  ASSERT_NE(user, nullptr);
+  Watchdog(60);
+  OnDisplay(name, [&] {
+    ui::TDisplay display;
+    ui::SetMessageBoxHook([](const ui::TMessageBox&) { return ui::mrOk; });
+    TBlock* block = nullptr;
+    ui::TForm* form = FormWithBlock(block);
+    block->SetColor(ui::clYellow);
+    std::uint64_t presents = 0;
+    ::Window cover = 0;
+    ui::TSurface shown, drawn;
+    RunSteps(*form, {
+                        {[&] { return Shown(display) && WindowOf(display).Viewable(); },
+                         [&] {
+                           // Start-up: one update, one repaint.
+                           EXPECT_EQ(display.MainWindowPresents(), 1u);
+                           EXPECT_EQ(block->paints, 1);
+                           block->SetColor(ui::clRed);
+                         }},
+                        {[&] { return display.MainWindowPresents() == 2 && Shown(display); },
+                         [&] {
+                           EXPECT_EQ(block->paints, 2);
+                           // Another window over ours, then gone: the server asks for our
+                           // pixels again.
+                           int x = 0, y = 0;
+                           WindowOf(display).Origin(x, y);
+                           cover = XCreateSimpleWindow(user, DefaultRootWindow(user), x, y, 80, 60,
+                                                       0, 0, 0);
+                           XMapRaised(user, cover);
+                           XSync(user, False);
+                           XDestroyWindow(user, cover);
+                           XSync(user, False);
+                           presents = display.MainWindowPresents();
+                         }},
+                        {[&] { return display.MainWindowPresents() > presents && Shown(display); },
+                         [&] {
+                           // The pixels once more, no repaint.
+                           EXPECT_EQ(block->paints, 2);
+                           shown = WindowOf(display).Pixels();
+                           drawn = form->Surface();
+                         }},
+                    });
+    EXPECT_TRUE(surface_test::SameSurface(shown, drawn));
+  });
+  Watchdog(0);
+  XCloseDisplay(user);
 }
 
 // A server that does not read the image (here: stopped) holds back the window's updates, not
@@ -155,35 +164,32 @@ TEST(PresentTest, WhileTheServerHasNotReadTheLastUpdateTheLoopGoesOnAndTheNextWa
       ++ticks;
       block->SetColor(ticks % 2 == 0 ? ui::clRed : ui::clBlue);
     });
-    struct Seen {
-      std::uint64_t presents;
-      int ticks;
-    };
-    std::vector<Seen> seen;
+    int ticks_frozen = 0;
+    std::uint64_t presents_frozen = 0;
     ui::TSurface shown, drawn;
-    auto* step = new ui::TTimer(form);
-    step->SetInterval(60);
-    step->SetOnTimer([&](ui::TObject*) {
-      seen.push_back(Seen{display.MainWindowPresents(), ticks});
-      if (seen.size() == 2) server.Freeze(true);
-      if (seen.size() == 4) server.Freeze(false);
-      if (seen.size() == 6) {
-        change->SetEnabled(false);
-      } else if (seen.size() == 7) {
-        shown = WindowOf(display).Pixels();
-        drawn = form->Surface();
-        ui::Application().Terminate();
-      }
-    });
-    ui::Application().Run();
+    RunSteps(*form, {
+                        {[&] { return ticks > 2 && Shown(display); },
+                         [&] {
+                           server.Freeze(true);
+                           ticks_frozen = ticks;
+                           presents_frozen = display.MainWindowPresents();
+                         }},
+                        {[&] { return ticks > ticks_frozen + 10; },
+                         [&] {
+                           // At most the one update sent before the server's silence was known.
+                           EXPECT_LE(display.MainWindowPresents(), presents_frozen + 1);
+                           server.Freeze(false);
+                         }},
+                        // Going on again, the updates follow the ticks.
+                        {[&] { return display.MainWindowPresents() > presents_frozen + 3; },
+                         [&] { change->SetEnabled(false); }},
+                        {[&] { return Shown(display); },
+                         [&] {
+                           shown = WindowOf(display).Pixels();
+                           drawn = form->Surface();
+                         }},
+                    });
     server.Freeze(false);
-    ASSERT_EQ(seen.size(), 7u);
-    // Frozen from the second step to the fourth: ticks, but at most the one update sent before
-    // the server's silence was known.
-    EXPECT_GT(seen[3].ticks, seen[1].ticks + 4);
-    EXPECT_LE(seen[3].presents, seen[1].presents + 1);
-    // Going on again, the updates follow the ticks.
-    EXPECT_GT(seen[5].presents, seen[3].presents + 2);
     EXPECT_TRUE(surface_test::SameSurface(shown, drawn));
   });
   Watchdog(0);

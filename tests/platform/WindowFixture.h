@@ -15,7 +15,9 @@
 #include "XWindow.h"
 #include "ui/forms/Application.h"
 #include "ui/forms/Dialogs.h"
+#include "ui/forms/FormWindow.h"
 #include "ui/forms/Timer.h"
+#include "ui/forms/WindowHost.h"
 #include "ui/platform/Display.h"
 
 namespace platform_test {
@@ -59,6 +61,12 @@ class WindowTest : public ::testing::Test {
       if (!more || too_long) ui::Application().Terminate();
     });
     ui::Application().Run();
+  }
+
+  // Everything the main form drew is on the screen (and the server has read it).
+  bool Shown() const {
+    const ui::TFormWindow* window = display->Host().MainWindow();
+    return window != nullptr && window->Shown();
   }
 
   // The main form's window as the X server knows it; empty while Run does not run.

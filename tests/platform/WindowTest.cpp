@@ -1,5 +1,6 @@
-// The main form in a real window on a private X server: what the server shows of it, how it
-// follows resizes, timers on the loop, closing and the error box.
+// The main form in a real window on a private X server, what the contract of a window
+// (tests/window) does not hold: the demonstration's form as the server shows it, the program's
+// icon, an error about a window that is gone, and the loop's timers in real time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,30 +40,16 @@ class DemoWindowTest : public WindowTest {
   TForm1* form = nullptr;
 };
 
-TEST_F(DemoWindowTest, WindowHasTheFormsCaptionPlaceSizeAndIcon) {
-  const int width = form->ClientWidth(), height = form->ClientHeight();
-  const std::string caption = form->Caption();
-  const int left = form->Left(), top = form->Top();
+TEST_F(DemoWindowTest, TheWindowCarriesTheProgramsIcon) {
   RunSteps([&](int) {
     const XWindow w = MainWindow();
-    EXPECT_TRUE(w.Viewable());
-    EXPECT_EQ(w.Name(), caption);
-    EXPECT_EQ(w.Attributes().width, width);
-    EXPECT_EQ(w.Attributes().height, height);
-    // No window manager here: the client area sits where the form's frame would put it.
-    int x = 0, y = 0;
-    w.Origin(x, y);
-    EXPECT_EQ(x, left + ui::TForm::kFrameWidth / 2);
-    EXPECT_EQ(y, top + ui::TForm::kFrameHeight - ui::TForm::kFrameWidth / 2);
-
+    if (!w.Viewable()) return true;
     const ui::TIconImage icon = ui::ReadIcon(MainIconResource());
     std::vector<std::uint32_t> expected{32, 32};
     expected.insert(expected.end(), icon.Pixels.begin(), icon.Pixels.end());
     EXPECT_EQ(w.Icon(), expected);
     return false;
   });
-  EXPECT_EQ(width, 293);
-  EXPECT_EQ(height, 216);
 }
 
 TEST_F(DemoWindowTest, WindowShowsWhatTheFormDrew) {
@@ -71,11 +58,11 @@ TEST_F(DemoWindowTest, WindowShowsWhatTheFormDrew) {
   RunSteps([&](int step) {
     if (step < 5) return true;  // the graphs move, drawing at once on each tick
     if (step == 5) {
-      // Stopped here, the graphs' last drawings reach the window before the next step.
       ticks = form->Counter();
       form->Timer1->SetEnabled(false);
-      return true;
     }
+    // Once the server has read what the last tick drew.
+    if (!Shown()) return step < 400;
     shown = MainWindow().Pixels();
     drawn = form->Surface();
     return false;
@@ -92,13 +79,11 @@ TEST_F(DemoWindowTest, ResizingTheWindowResizesTheFormAndWidensTheTileStrip) {
   RunSteps([&](int step) {
     if (step == 2) MainWindow().Resize(kWidth, kHeight);
     if (step < 3) return true;
-    if (form->ClientWidth() != kWidth || form->ClientHeight() != kHeight) return step < 80;
+    if (form->ClientWidth() != kWidth || form->ClientHeight() != kHeight) return step < 400;
     form->Timer1->SetEnabled(false);
-    // One more step: what the resize and the last tick drew is shown by then.
-    if (strip == 0) {
-      strip = form->TileImage1->Width();
-      return true;
-    }
+    strip = form->TileImage1->Width();
+    // Once the server has read what the resize and the last tick drew.
+    if (!Shown()) return step < 400;
     shown = MainWindow().Pixels();
     drawn = form->Surface();
     return false;
@@ -109,45 +94,6 @@ TEST_F(DemoWindowTest, ResizingTheWindowResizesTheFormAndWidensTheTileStrip) {
   EXPECT_EQ(drawn.Height(), kHeight);
   EXPECT_TRUE(surface_test::SameSurface(shown, drawn));
 }
-
-// A form, control and timer that log their freeing; the timer's ticks note whether freeing had
-// begun.
-struct FreeLog {
-  std::vector<std::string> freed;
-  int ticks = 0;
-  int ticks_while_freeing = 0;
-};
-
-class LoggedForm : public ui::TForm {
- public:
-  LoggedForm(ui::TComponent* owner) : ui::TForm(owner) {}
-  ~LoggedForm() override { log->freed.push_back("form"); }
-  FreeLog* log = nullptr;
-};
-
-class LoggedControl : public ui::TGraphicControl {
- public:
-  LoggedControl(ui::TComponent* owner, FreeLog& log) : ui::TGraphicControl(owner), log_(log) {}
-  ~LoggedControl() override { log_.freed.push_back("control"); }
-
- private:
-  FreeLog& log_;
-};
-
-class LoggedTimer : public ui::TTimer {
- public:
-  LoggedTimer(ui::TComponent* owner, FreeLog& log) : ui::TTimer(owner), log_(log) {
-    SetInterval(10);
-    SetOnTimer([this](ui::TObject*) {
-      ++log_.ticks;
-      if (!log_.freed.empty()) ++log_.ticks_while_freeing;
-    });
-  }
-  ~LoggedTimer() override { log_.freed.push_back("timer"); }
-
- private:
-  FreeLog& log_;
-};
 
 // Plain forms, built by code (no form description).
 class PlainWindowTest : public WindowTest {
@@ -167,33 +113,6 @@ class PlainWindowTest : public WindowTest {
     return form;
   }
 };
-
-TEST_F(PlainWindowTest, ClosingTheWindowEndsRunThenFreesTheFormWithNoTickOnTheWay) {
-  FreeLog log;
-  auto* form = CreatePlainForm<LoggedForm>();
-  form->log = &log;
-  auto* control = new LoggedControl(form, log);
-  control->SetParent(form);
-  control->SetBounds(10, 10, 50, 20);
-  new LoggedTimer(form, log);
-  int ticks_at_close = -1;
-  RunSteps([&](int step) {
-    // Only closing the window can end this run.
-    if (step == 3) {
-      ticks_at_close = log.ticks;
-      MainWindow().RequestClose();
-    }
-    return true;
-  });
-  EXPECT_GT(ticks_at_close, 0);
-  // The close request is handled in the loop's next round; a tick due in between may come.
-  EXPECT_LE(log.ticks - ticks_at_close, 2);
-  EXPECT_EQ(log.freed, (std::vector<std::string>{"form", "control", "timer"}));
-  EXPECT_EQ(log.ticks_while_freeing, 0);
-  EXPECT_EQ(ui::Application().MainForm(), nullptr);
-  EXPECT_EQ(ui::Application().ComponentCount(), 0);
-  EXPECT_EQ(display->MainWindowId(), 0u);
-}
 
 // A request that names a window the server no longer has (SDL can send one while a window
 // closes) gets an error reply; the program must not end over it.
@@ -215,32 +134,6 @@ TEST_F(PlainWindowTest, AnErrorAboutAGoneWindowDoesNotEndTheProgram) {
     return false;
   });
   EXPECT_TRUE(asked);
-}
-
-TEST_F(PlainWindowTest, AHandlerThatFreesTheMainFormEndsTheLoop) {
-  FreeLog log;
-  auto* form = CreatePlainForm<LoggedForm>();
-  form->log = &log;
-  // Owned by the application, so that it outlives the form it frees.
-  auto* timer = new ui::TTimer(&ui::Application());
-  timer->SetInterval(10);
-  int ticks = 0;
-  timer->SetOnTimer([&](ui::TObject*) {
-    if (++ticks == 3) delete form;
-  });
-  ui::Application().Run();
-  EXPECT_EQ(ticks, 3);
-  EXPECT_EQ(log.freed, std::vector<std::string>{"form"});
-  EXPECT_EQ(ui::Application().ComponentCount(), 0);
-}
-
-TEST_F(PlainWindowTest, TerminateBeforeRunShowsNothingAndFreesTheForm) {
-  FreeLog log;
-  CreatePlainForm<LoggedForm>()->log = &log;
-  ui::Application().Terminate();
-  ui::Application().Run();
-  EXPECT_EQ(log.freed, std::vector<std::string>{"form"});
-  EXPECT_FALSE(ui::Application().Terminated());
 }
 
 TEST_F(PlainWindowTest, TimerTicksArriveAtTheirInterval) {
@@ -278,84 +171,22 @@ TEST_F(PlainWindowTest, AStallGivesNoBurstOfTicksAfterIt) {
   auto* timer = new ui::TTimer(form);
   timer->SetInterval(10);
   std::vector<Clock::time_point> at;
+  Clock::time_point stall_end;
   timer->SetOnTimer([&](ui::TObject*) {
     at.push_back(Clock::now());
-    if (at.size() == 5) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (at.size() == 5) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the stall itself
+      stall_end = Clock::now();
+    }
     if (at.size() == 15) ui::Application().Terminate();
   });
   RunSteps([](int) { return true; }, 1000);
   ASSERT_EQ(at.size(), 15u);
-  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-  // The stall ends 50 ms after the fifth tick; in the 25 ms after it, a burst would be five.
-  const Clock::time_point stall_end = at[4] + std::chrono::milliseconds(50);
-  int soon_after = 0;
-  for (const auto& t : at)
-    if (t >= stall_end && ms(t - stall_end) < 25) ++soon_after;
-  EXPECT_LE(soon_after, 3);
-  // The later ticks keep 10 ms apart on the whole.
-  EXPECT_GE(ms(at[14] - at[6]), 8 * 10 - 3);
-}
-
-TEST_F(PlainWindowTest, ErrorInATimerHandlerShowsTheErrorBoxAndTheTimerGoesOn) {
-  ui::Application().SetTitle("Window tests");
-  auto* form = CreatePlainForm<ui::TForm>();
-  auto* timer = new ui::TTimer(form);
-  timer->SetInterval(15);
-  int ticks = 0;
-  timer->SetOnTimer([&](ui::TObject*) {
-    if (++ticks == 2) throw rtl::EInvalidOperation("Sensor lost");
-    if (ticks == 5) ui::Application().Terminate();
-  });
-  RunSteps([](int) { return true; });
-  EXPECT_EQ(ticks, 5);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Sensor lost.");
-  EXPECT_EQ(boxes[0].caption, "Window tests");
-  EXPECT_EQ(boxes[0].type, ui::mtError);
-}
-
-TEST_F(PlainWindowTest, ErrorBoxIsAWindowOfTheDisplayAndTheLoopGoesOnWhileItIsOpen) {
-  // A display of its own brings the window system's own box back (the fixture records them).
-  display.reset();
-  display = std::make_unique<ui::TDisplay>();
-  const std::string title = "Box test " + std::to_string(getpid());
-  ui::Application().SetTitle(title);
-  auto* form = CreatePlainForm<ui::TForm>();
-  auto* timer = new ui::TTimer(form);
-  timer->SetInterval(15);
-  int ticks = 0, ticks_while_open = 0;
-  std::atomic<bool> pressed = false;
-  timer->SetOnTimer([&](ui::TObject*) {
-    if (++ticks == 1) throw rtl::EInvalidOperation("Shown in a box");
-    if (!pressed) ++ticks_while_open;
-    if (pressed) ui::Application().Terminate();
-  });
-
-  // The box waits for its user; another connection plays that part and closes it.
-  ::Display* user = XOpenDisplay(PrivateDisplay().c_str());
-  ASSERT_NE(user, nullptr);
-  bool seen = false;
-  std::thread closer([&] {
-    for (auto give_up = Clock::now() + std::chrono::seconds(15); Clock::now() < give_up;) {
-      const XWindow box = FindWindow(user, title);
-      if (box.window != 0 && box.Viewable()) {
-        seen = true;
-        // Let the loop run a while with the box open, then Return presses its button.
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        pressed = true;
-        box.PressReturn();
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    pressed = true;
-  });
-  RunSteps([](int) { return true; });
-  closer.join();
-  XCloseDisplay(user);
-  EXPECT_TRUE(seen);
-  // The timer went on ticking while the box waited.
-  EXPECT_GE(ticks_while_open, 4);
+  // After the stall, no more ticks than beats: the late one, then one a beat. A burst of the
+  // five missed would come at once; a busy machine only makes ticks later, never more.
+  const double span = std::chrono::duration<double, std::milli>(at[14] - stall_end).count();
+  const int after = 10;  // the 6th to the 15th
+  EXPECT_LE(after - 1, span / 10 + 1) << "10 ticks in " << span << " ms after the stall";
 }
 
 TEST(ApplicationRunTest, WithoutAWindowSystemRunRaisesAndKeepsTheForm) {

@@ -1,5 +1,5 @@
 // Running a program as a user does, for the tests of the tools and programs: its exit code or
-// signal, what it wrote, and how long it took.
+// signal, what it wrote, how long it took and the most memory it held.
 #pragma once
 
 #include <fcntl.h>
@@ -26,6 +26,7 @@ struct TRun {
   int signal = 0;
   std::string out, err;  // with a terminal, everything is in `err`
   double seconds = 0;    // from start to end
+  long peak_kib = 0;     // the most memory it held (resident), in KiB
 };
 
 struct TRunOptions {
@@ -57,9 +58,11 @@ inline void WriteFile(const fs::path& path, const std::string& data) {
 
 inline TRun Finish(pid_t pid, TRun run, std::chrono::steady_clock::time_point start) {
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.peak_kib = usage.ru_maxrss;
   if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
   return run;

@@ -207,6 +207,29 @@ TEST_F(Tools, AFailedWriteLeavesNoHalfFile) {
   }
 }
 
+// What the headless window system keeps of a run stays the same size however long it runs:
+// a thousand times more ticks take no more memory.
+TEST_F(Tools, ASnapshotOfAMillionTicksHoldsNoMoreMemoryThanOneOfAThousand) {
+  // Under the address checks freed memory is kept aside for a while (their quarantine), which a
+  // long run fills; the programs run here are told to reuse it at once.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string kept = asan != nullptr ? asan : "";
+  setenv("ASAN_OPTIONS", (kept.empty() ? "" : kept + ":").append("quarantine_size_mb=0").c_str(),
+         1);
+  const TRun short_run = Snapshot({"short.png", "1000"});
+  const TRun long_run = Snapshot({"long.png", "1000000"});
+  if (asan != nullptr)
+    setenv("ASAN_OPTIONS", kept.c_str(), 1);
+  else
+    unsetenv("ASAN_OPTIONS");
+  ASSERT_EQ(short_run.exit_code, 0) << short_run.err;
+  ASSERT_EQ(long_run.exit_code, 0) << long_run.err;
+  // The heap's own rounding aside (a grown record would be tens of megabytes).
+  EXPECT_LE(long_run.peak_kib, short_run.peak_kib + 1024)
+      << "1000 ticks: " << short_run.peak_kib << " KiB, 1000000 ticks: " << long_run.peak_kib
+      << " KiB";
+}
+
 TEST_F(Tools, SnapshotWritesADeviceDirectly) {
   const TRun full = Snapshot({"/dev/full", "1"});
   EXPECT_EQ(full.exit_code, 1);

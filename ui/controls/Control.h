@@ -242,6 +242,8 @@ class TWinControl : public TControl {
   /// Repaints what is marked: erases it with Color and asks each visible child control there to
   /// paint, in creation order. Returns the area that was repainted.
   TRect Update();
+  /// Something is marked that Update has not repainted yet.
+  bool UpdatePending() const { return !invalid_.IsEmpty(); }
   /// Repaints `area` now, whether or not it is marked; containers inside it repaint their part
   /// and show it on this surface.
   void PaintArea(const TRect& area);

@@ -26,6 +26,19 @@ struct TPointerMessage {
   int wheel = 0;      ///< paWheel: steps away from the user positive
 };
 
+/// The shift state's item for `button` held (ssLeft, ssRight, ssMiddle).
+constexpr TShiftStateItem HeldState(TMouseButton button) {
+  switch (button) {
+    case mbRight:
+      return ssRight;
+    case mbMiddle:
+      return ssMiddle;
+    case mbLeft:
+      break;
+  }
+  return ssLeft;
+}
+
 /// A key went down (repeating while held) or up; or text was typed.
 enum class TKeyAction { kaDown, kaUp, kaText };
 using enum TKeyAction;

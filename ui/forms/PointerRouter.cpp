@@ -14,18 +14,6 @@ namespace {
 
 constexpr int kWheelDelta = 120;  // one step of the wheel
 
-TShiftStateItem ButtonState(TMouseButton button) {
-  switch (button) {
-    case mbRight:
-      return ssRight;
-    case mbMiddle:
-      return ssMiddle;
-    case mbLeft:
-      break;
-  }
-  return ssLeft;
-}
-
 }  // namespace
 
 TPointerRouter::TPointerRouter(TForm& form) : TComponent(nullptr), form_(&form) {
@@ -132,7 +120,7 @@ void TPointerRouter::Down(const TPointerMessage& message) {
     Keep(capture_, target);
     drag_press_ = false;
   }
-  held_.Include(ButtonState(message.button));
+  held_.Include(HeldState(message.button));
   // The second press of a double click counts only on the control of the first.
   const bool double_click = message.clicks >= 2 && message.clicks % 2 == 0 && target == pressed_ &&
                             message.button == pressed_button_;
@@ -162,7 +150,7 @@ void TPointerRouter::Down(const TPointerMessage& message) {
 }
 
 void TPointerRouter::Up(const TPointerMessage& message) {
-  held_.Exclude(ButtonState(message.button));
+  held_.Exclude(HeldState(message.button));
   TControl* target = capture_ != nullptr ? capture_ : TargetAt(at_);
   if (held_.Empty()) capture_ = nullptr;
   TDragOperation& drag = TDragOperation::Current();

@@ -1,7 +1,8 @@
-// The seam between the class library and a window system (SDL on a desktop, or the headless one
-// of tests and tools). A window system implements TWindowSystem and installs itself with
-// TApplication::SetWindowSystem; the window it makes for a form attaches itself to the form as
-// the form's TFormHost. Drawings travel one way: form -> host -> screen.
+// What the class library asks of the window system it runs on: the loop, windows of our own
+// drawing, watched descriptors (TWindowSystem), and the window showing a form as the form sees
+// it (TFormHost). The window host (WindowHost.h) implements them once for every window system,
+// over the display driver a window system gives it (WindowDriver.h), and installs itself with
+// TApplication::SetWindowSystem. Drawings travel one way: form -> host -> driver -> screen.
 #pragma once
 
 #include <functional>

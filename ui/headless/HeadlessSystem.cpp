@@ -2,269 +2,250 @@
 
 #include <poll.h>
 
-#include <cerrno>
-
 #include <algorithm>
+#include <cerrno>
+#include <memory>
 #include <utility>
+#include <vector>
 
-#include "rtl/Exceptions.h"
-#include "ui/forms/Application.h"
 #include "ui/forms/DirtyAreas.h"
-#include "ui/forms/MessageBoxWindow.h"
-#include "ui/forms/Screen.h"
+#include "ui/forms/MessageLoop.h"
 
 namespace ui {
 namespace {
 
-// Without a window manager the client sits where the form's frame metrics put it.
-TRect ClientOf(const TForm& form) {
-  const int left = form.Left() + TForm::kFrameBorder, top = form.Top() + TForm::kClientTop;
-  return TRect{left, top, left + form.ClientWidth(), top + form.ClientHeight()};
+// Copies `areas` of `from` into `to`, which is made the window's size first when it is not.
+void Copy(const TSurface& from, const std::vector<TRect>& areas, const TRect& client,
+          TSurface& to) {
+  const int width = static_cast<int>(client.Width()), height = static_cast<int>(client.Height());
+  if (to.Width() != width || to.Height() != height) to = TSurface(width, height);
+  for (const TRect& area : areas) CopyPixels(from, area, to.Row(0), to.Stride());
 }
 
 }  // namespace
 
-// The main form's window: a surface of what it shows, kept in step with the form.
-class THeadlessSystem::TWindow : public TComponent, public TFormHost {
+// The display of memory: the clock, the scripted steps, the windows and what is kept of them.
+class THeadlessSystem::TDriver : public TDisplayDriver {
  public:
-  TWindow(THeadlessSystem& system, TForm& form)
-      : TComponent(nullptr), system_(system), form_(&form) {
-    FreeNotification(&form);
-    TMainWindow& m = system_.main_;
-    m = TMainWindow{};
-    m.open = true;
-    m.title = form.Caption();
-    m.state = wsNormal;
-    m.client = ClientOf(form);
-    m.pixels = TSurface(form.ClientWidth(), form.ClientHeight());
-    FormChanged();  // a form made to start minimised or maximised
-    form.Invalidate();
-    form.SetHost(this);
+  explicit TDriver(const TOptions& options) : options_(options) {}
+
+  TScreenMetrics ScreenMetrics() const override {
+    return TScreenMetrics{options_.screen_width, options_.screen_height, options_.pixels_per_inch};
   }
 
-  ~TWindow() override {
-    if (form_ != nullptr) form_->SetHost(nullptr);
-    system_.main_.open = false;
+  std::unique_ptr<TWindowDriver> OpenWindow(const TWindowRequest& request,
+                                            TWindowEvents& events) override;
+  bool WindowManager() const override { return false; }
+  std::uint64_t Now() override { return now_; }
+  void Wait(std::optional<std::uint64_t> deadline, std::span<const int> fds,
+            std::vector<bool>& ready, TDisplayEvents& host) override;
+
+  // The open window for `id` (kMainWindow: the main one); null when there is none.
+  TWindow* Find(int id) const;
+  TOpened* Record(int id);
+  // Gives `window` the keyboard (none: nobody); `tell` the windows that lose and get it.
+  void Focus(TWindow* window, bool tell = true);
+  void Capture(TWindow* window, bool captured);
+  void Closed(TWindow& window);
+  void Deliver(const TPointerMessage& message, int window);
+
+  struct TStep {
+    std::uint64_t time;
+    std::uint64_t order;
+    std::function<void()> action;
+  };
+
+  TOptions options_;
+  std::uint64_t now_ = 0;
+  std::vector<TStep> steps_;
+  std::uint64_t step_order_ = 0;
+  std::vector<TWindow*> open_;  // oldest first
+  TWindow* focused_ = nullptr;
+  TWindow* captured_ = nullptr;
+  int next_id_ = 0;
+  TMainWindow main_;
+  std::deque<TPresent> presents_;
+  std::deque<TOpened> windows_;
+  std::deque<TCursor> cursors_;
+  bool ended_idle_ = false;
+};
+
+// A window of memory: the main one (id kMainWindow) or one of our own drawing.
+class THeadlessSystem::TWindow : public TWindowDriver {
+ public:
+  TWindow(TDriver& driver, const TWindowRequest& request, TWindowEvents& events)
+      : driver_(driver),
+        events_(events),
+        id_(request.kind == wkForm ? kMainWindow : driver.next_id_++),
+        client_(request.client) {}
+  ~TWindow() override { driver_.Closed(*this); }
+
+  int Id() const { return id_; }
+  TWindowEvents& Events() const { return events_; }
+
+  void SetTitle(const std::string& title) override {
+    if (id_ == kMainWindow) driver_.main_.title = title;
   }
+  void SetClient(const TRect& client) override {
+    if (id_ != kMainWindow) return;
+    client_ = client;
+    driver_.main_.client = client;
+  }
+  TRect Client() const override { return client_; }
+  TPoint FrameOffset() const override { return TPoint{}; }
+  void SetState(TWindowState state) override {
+    if (id_ != kMainWindow) return;
+    driver_.main_.state = state;
+    driver_.main_.visible = state != wsMinimized;
+  }
+  void SetOnTop(bool on_top) override {
+    if (id_ == kMainWindow) driver_.main_.on_top = on_top;
+  }
+  void SetCursor(TCursor cursor) override {
+    if (id_ != kMainWindow) return;
+    driver_.main_.cursor = cursor;
+    driver_.cursors_.push_back(cursor);
+    if (driver_.cursors_.size() > kKeptCursors) driver_.cursors_.pop_front();
+  }
+  void Capture(bool captured) override { driver_.Capture(this, captured); }
+  void Focus() override { driver_.Focus(this); }
 
-  std::string_view ClassName() const override { return "THeadlessWindow"; }
-  TForm* Form() const { return form_; }
-
-  void SurfaceChanged(const TRect& area) override { dirty_.Add(area); }
-
-  void FormChanged() override {
-    if (form_ == nullptr || syncing_) return;
-    syncing_ = true;
-    TMainWindow& m = system_.main_;
-    m.title = form_->Caption();
-    m.on_top = form_->FormStyle() == fsStayOnTop;
-    if (form_->WindowState() != m.state) {
-      m.state = form_->WindowState();
-      // A maximised window fills the screen, also while minimised; normal, it gets back its
-      // place.
-      PlaceForWindowState(*form_, m.state, normal_);
+  bool PutReady() override { return true; }
+  void Put(const TSurface& from, std::span<const TRect> changed, std::span<const TRect> lost,
+           std::uint32_t /*fill*/) override {
+    // The areas, clipped to the window and merged as the window system would send them.
+    TDirtyAreas all;
+    const TRect whole{0, 0, static_cast<int>(client_.Width()), static_cast<int>(client_.Height())};
+    for (std::span<const TRect> areas : {changed, lost})
+      for (const TRect& area : areas) all.Add(Intersect(area, whole));
+    if (all.Empty()) return;
+    ++puts_;
+    if (id_ != kMainWindow) {
+      if (TOpened* record = driver_.Record(id_)) {
+        Copy(from, all.Areas(), client_, record->pixels);
+        ++record->presents;
+      }
+      return;
     }
-    const TRect client = ClientOf(*form_);
-    if (client.Width() != m.client.Width() || client.Height() != m.client.Height()) {
-      m.pixels = TSurface(form_->ClientWidth(), form_->ClientHeight());
-      dirty_.Add(TRect{0, 0, m.pixels.Width(), m.pixels.Height()});
-    }
-    m.client = client;
-    syncing_ = false;
+    Copy(from, all.Areas(), client_, driver_.main_.pixels);
+    ++driver_.main_.presents;
+    driver_.presents_.push_back(TPresent{driver_.now_, all.Areas()});
+    if (driver_.presents_.size() > kKeptPresents) driver_.presents_.pop_front();
   }
+  std::uint64_t Puts() const override { return puts_; }
+  std::uint64_t PutsShown() override { return puts_; }
 
-  void SetCursorShape(TCursor cursor) override { system_.cursors_.push_back(cursor); }
-  TPoint ClientOrigin() const override {
-    const TRect& client = system_.main_.client;
-    return TPoint{client.Left, client.Top};
+  // What the user or a window manager did to the window.
+  void Resize(int width, int height) {
+    client_.Right = client_.Left + width;
+    client_.Bottom = client_.Top + height;
+    driver_.main_.client = client_;
+    events_.Resized(width, height);
   }
-
-  void Present() {
-    if (form_ == nullptr) return;
-    dirty_.Add(form_->Update());
-    if (dirty_.Empty()) return;
-    TSurface& shown = system_.main_.pixels;
-    const TRect whole{0, 0, shown.Width(), shown.Height()};
-    TPresent present{system_.now_, {}};
-    for (const TRect& area : dirty_.Areas()) {
-      const TRect r = Intersect(area, whole);
-      if (r.IsEmpty()) continue;
-      CopyPixels(form_->Surface(), r, shown.Row(0), shown.Stride());
-      present.areas.push_back(r);
-    }
-    dirty_.Clear();
-    if (!present.areas.empty()) system_.presents_.push_back(std::move(present));
-  }
-
- protected:
-  void Notification(TComponent* component, TOperation operation) override {
-    TComponent::Notification(component, operation);
-    if (operation == opRemove && component == form_) {
-      form_ = nullptr;
-      system_.loop_.Close();
-    }
+  void Move(int left, int top) {
+    client_ = TRect{left, top, left + static_cast<int>(client_.Width()),
+                    top + static_cast<int>(client_.Height())};
+    driver_.main_.client = client_;
+    events_.Moved(TPoint{left, top});
   }
 
  private:
-  THeadlessSystem& system_;
-  TForm* form_;
-  TDirtyAreas dirty_;
-  std::optional<TRect> normal_;  // the place before maximising
-  bool syncing_ = false;
+  TDriver& driver_;
+  TWindowEvents& events_;
+  int id_;
+  TRect client_;
+  std::uint64_t puts_ = 0;
 };
 
-// A window of our own drawing; its record is kept after it closes.
-class THeadlessSystem::TOwn : public TOwnWindow {
- public:
-  TOwn(THeadlessSystem& system, std::size_t index, TOwnWindowClient& client, const TRect& bounds)
-      : system_(system),
-        index_(index),
-        client_(client),
-        surface_(static_cast<int>(bounds.Width()), static_cast<int>(bounds.Height())) {
-    system_.own_.push_back(this);
+std::unique_ptr<TWindowDriver> THeadlessSystem::TDriver::OpenWindow(const TWindowRequest& request,
+                                                                    TWindowEvents& events) {
+  auto window = std::make_unique<TWindow>(*this, request, events);
+  if (request.kind == wkForm) {
+    ended_idle_ = false;
+    main_ = TMainWindow{};
+    main_.open = true;
+    main_.visible = request.state != wsMinimized;
+    main_.title = request.title;
+    main_.client = request.client;
+    main_.state = request.state;
+    main_.on_top = request.on_top;
+  } else {
+    windows_.push_back(TOpened{window->Id(), OwnWindowKindOf(request.kind), request.title,
+                               request.client, now_, std::nullopt, false, TSurface(), 0});
+    // The oldest closed record goes; open ones stay.
+    if (windows_.size() > kKeptWindows) {
+      auto closed = std::find_if(windows_.begin(), windows_.end(),
+                                 [](const TOpened& w) { return w.closed.has_value(); });
+      if (closed != windows_.end()) windows_.erase(closed);
+    }
   }
-  ~TOwn() override {
-    system_.windows_[index_].closed = system_.now_;
-    std::erase(system_.own_, this);
-  }
-
-  TSurface& Surface() override { return surface_; }
-  void Present(const TRect& area) override {
-    TOpened& record = system_.windows_[index_];
-    if (record.pixels.Width() != surface_.Width() || record.pixels.Height() != surface_.Height())
-      record.pixels = TSurface(surface_.Width(), surface_.Height());
-    CopyPixels(surface_, area, record.pixels.Row(0), record.pixels.Stride());
-    ++record.presents;
-  }
-
-  std::size_t Index() const { return index_; }
-  TOwnWindowKind Kind() const { return system_.windows_[index_].kind; }
-  TOwnWindowClient& Client() const { return client_; }
-
- private:
-  THeadlessSystem& system_;
-  std::size_t index_;
-  TOwnWindowClient& client_;
-  TSurface surface_;
-};
-
-THeadlessSystem::THeadlessSystem(const TOptions& options) : loop_(*this) {
-  if (TApplication::WindowSystem() != nullptr)
-    throw rtl::EInvalidOperation("A window system is already installed");
-  Screen().SetMetrics(options.screen_width, options.screen_height, options.pixels_per_inch);
-  previous_hook_ = SetMessageBoxHook(
-      [this](const TMessageBox& box) { return TMessageBoxWindow::Show(*this, box); });
-  TApplication::SetWindowSystem(this);
+  open_.push_back(window.get());
+  // A display gives a new main window the keyboard; hints, menus and boxes get it from the host.
+  if (request.kind == wkForm) Focus(window.get(), false);
+  return window;
 }
 
-THeadlessSystem::~THeadlessSystem() {
-  TApplication::SetWindowSystem(nullptr);
-  SetMessageBoxHook(previous_hook_);
-  Screen().SetMetrics(0, 0, 0);
-}
-
-void THeadlessSystem::At(std::uint64_t time, std::function<void()> action) {
-  steps_.push_back(TStep{time, step_order_++, std::move(action)});
-}
-
-void THeadlessSystem::RunMessageLoop(TApplication& application, TForm& main_form) {
-  ended_idle_ = false;
-  TWindow window(*this, main_form);
-  window_ = &window;
-  struct Done {
-    TWindow*& window;
-    ~Done() { window = nullptr; }
-  } done{window_};
-  loop_.Run(application);
-}
-
-bool THeadlessSystem::RunUntil(const std::function<bool()>& done) {
-  return loop_.RunUntil(done);
-}
-
-std::unique_ptr<TOwnWindow> THeadlessSystem::OpenWindow(const TOwnWindowRequest& request,
-                                                        TOwnWindowClient& client) {
-  windows_.push_back(
-      TOpened{request.kind, request.caption, request.bounds, now_, std::nullopt, TSurface(), 0});
-  return std::make_unique<TOwn>(*this, windows_.size() - 1, client, request.bounds);
-}
-
-void THeadlessSystem::Watch(int fd, std::function<void()> ready) {
-  loop_.Watch(fd, std::move(ready));
-}
-
-void THeadlessSystem::Unwatch(int fd) {
-  loop_.Unwatch(fd);
-}
-
-THeadlessSystem::TOwn* THeadlessSystem::OpenBox() {
-  for (auto it = own_.rbegin(); it != own_.rend(); ++it)
-    if ((*it)->Kind() == owBox) return *it;
+THeadlessSystem::TWindow* THeadlessSystem::TDriver::Find(int id) const {
+  for (TWindow* window : open_)
+    if (window->Id() == id) return window;
   return nullptr;
 }
 
-void THeadlessSystem::Pointer(const TPointerMessage& message, int window) {
-  if (window == kMainWindow) {
-    if (OpenBox() == nullptr && window_ != nullptr && window_->Form() != nullptr)
-      window_->Form()->PointerInput(message);
+THeadlessSystem::TOpened* THeadlessSystem::TDriver::Record(int id) {
+  for (TOpened& record : windows_)
+    if (record.id == id) return &record;
+  return nullptr;
+}
+
+void THeadlessSystem::TDriver::Focus(TWindow* window, bool tell) {
+  TWindow* was = std::exchange(focused_, window);
+  main_.focused = window != nullptr && window->Id() == kMainWindow;
+  for (TOpened& record : windows_) record.focused = window != nullptr && record.id == window->Id();
+  if (!tell || was == window) return;
+  if (was != nullptr) was->Events().FocusChanged(false);
+  if (window != nullptr) window->Events().FocusChanged(true);
+}
+
+void THeadlessSystem::TDriver::Capture(TWindow* window, bool captured) {
+  if (captured)
+    captured_ = window;
+  else if (captured_ == window)
+    captured_ = nullptr;
+}
+
+void THeadlessSystem::TDriver::Closed(TWindow& window) {
+  std::erase(open_, &window);
+  if (captured_ == &window) Capture(&window, false);
+  if (focused_ == &window) Focus(nullptr, false);
+  if (window.Id() == kMainWindow) {
+    main_.open = false;
+    main_.visible = false;
+  } else if (TOpened* record = Record(window.Id())) {
+    record->closed = now_;
+  }
+}
+
+void THeadlessSystem::TDriver::Deliver(const TPointerMessage& message, int window) {
+  TWindow* target = window == kDesktop ? nullptr : Find(window);
+  if (captured_ == nullptr || captured_ == target) {
+    if (target != nullptr) target->Events().Pointer(message);
     return;
   }
-  for (TOwn* own : own_)
-    if (static_cast<int>(own->Index()) == window) {
-      own->Client().OwnWindowPointer(message);
-      return;
-    }
-}
-
-void THeadlessSystem::Key(const TKeyMessage& message) {
-  if (TOwn* box = OpenBox()) {
-    box->Client().OwnWindowKey(message);
-    return;
+  // On the screen, then in the capturing window's coordinates.
+  TPointerMessage captured = message;
+  if (target != nullptr) {
+    captured.x += target->Client().Left;
+    captured.y += target->Client().Top;
+  } else if (window != kDesktop) {
+    return;  // no such window
   }
-  if (window_ != nullptr && window_->Form() != nullptr) window_->Form()->KeyInput(message);
+  captured.x -= captured_->Client().Left;
+  captured.y -= captured_->Client().Top;
+  captured_->Events().Pointer(captured);
 }
 
-void THeadlessSystem::Type(std::uint16_t key, TShiftState shift) {
-  Key(TKeyMessage{kaDown, key, shift, {}});
-  Key(TKeyMessage{kaUp, key, shift, {}});
-}
-
-void THeadlessSystem::RequestClose(int window) {
-  if (window == kMainWindow) {
-    if (window_ != nullptr) loop_.Close();
-    return;
-  }
-  for (TOwn* own : own_)
-    if (static_cast<int>(own->Index()) == window) {
-      own->Client().OwnWindowCloseRequest();
-      return;
-    }
-}
-
-void THeadlessSystem::ResizeWindow(int client_width, int client_height) {
-  if (window_ == nullptr || window_->Form() == nullptr) return;
-  TForm& form = *window_->Form();
-  form.SetBounds(form.Left(), form.Top(), client_width + TForm::kFrameWidth,
-                 client_height + TForm::kFrameHeight);
-}
-
-void THeadlessSystem::MoveWindow(int client_left, int client_top) {
-  if (window_ == nullptr || window_->Form() == nullptr) return;
-  TForm& form = *window_->Form();
-  form.SetBounds(client_left - TForm::kFrameBorder, client_top - TForm::kClientTop, form.Width(),
-                 form.Height());
-}
-
-void THeadlessSystem::ChangeWindowState(TWindowState state) {
-  if (window_ != nullptr && window_->Form() != nullptr) window_->Form()->SetWindowState(state);
-}
-
-void THeadlessSystem::Present() {
-  if (window_ != nullptr) window_->Present();
-}
-
-void THeadlessSystem::Wait(std::optional<std::uint64_t> deadline, std::span<const int> fds,
-                           std::vector<bool>& ready) {
+void THeadlessSystem::TDriver::Wait(std::optional<std::uint64_t> deadline, std::span<const int> fds,
+                                    std::vector<bool>& ready, TDisplayEvents& host) {
   std::optional<std::uint64_t> next = deadline;
   for (const TStep& s : steps_)
     if (!next || s.time < *next) next = s.time;
@@ -285,7 +266,7 @@ void THeadlessSystem::Wait(std::optional<std::uint64_t> deadline, std::span<cons
   }
   if (!next) {
     ended_idle_ = true;
-    loop_.Close();
+    host.Quit();
     return;
   }
   now_ = std::max(now_, *next);
@@ -299,11 +280,85 @@ void THeadlessSystem::Wait(std::optional<std::uint64_t> deadline, std::span<cons
                        (it->time == due->time && it->order < due->order)))
         due = it;
     }
-    if (due == steps_.end() || loop_.Over()) return;
+    if (due == steps_.end() || host.Over()) return;
     std::function<void()> action = std::move(due->action);
     steps_.erase(due);
     TMessageLoop::Guarded(action);
   }
+}
+
+THeadlessSystem::THeadlessSystem(const TOptions& options)
+    : TWindowHost(std::make_unique<TDriver>(options)), driver_(static_cast<TDriver&>(Display())) {}
+
+THeadlessSystem::~THeadlessSystem() = default;
+
+std::uint64_t THeadlessSystem::Now() const {
+  return driver_.now_;
+}
+
+void THeadlessSystem::At(std::uint64_t time, std::function<void()> action) {
+  driver_.steps_.push_back(TDriver::TStep{time, driver_.step_order_++, std::move(action)});
+}
+
+void THeadlessSystem::Pointer(const TPointerMessage& message, int window) {
+  driver_.Deliver(message, window);
+}
+
+void THeadlessSystem::Key(const TKeyMessage& message) {
+  if (driver_.focused_ != nullptr) driver_.focused_->Events().Key(message);
+}
+
+void THeadlessSystem::Type(std::uint16_t key, TShiftState shift) {
+  Key(TKeyMessage{kaDown, key, shift, {}});
+  Key(TKeyMessage{kaUp, key, shift, {}});
+}
+
+void THeadlessSystem::RequestClose(int window) {
+  if (TWindow* w = driver_.Find(window)) w->Events().CloseRequested();
+}
+
+void THeadlessSystem::ResizeWindow(int client_width, int client_height) {
+  if (TWindow* w = driver_.Find(kMainWindow)) w->Resize(client_width, client_height);
+}
+
+void THeadlessSystem::MoveWindow(int client_left, int client_top) {
+  if (TWindow* w = driver_.Find(kMainWindow)) w->Move(client_left, client_top);
+}
+
+void THeadlessSystem::ChangeWindowState(TWindowState state) {
+  if (TWindow* w = driver_.Find(kMainWindow)) w->Events().StateChanged(state);
+}
+
+void THeadlessSystem::ExposeWindow() {
+  if (TWindow* w = driver_.Find(kMainWindow)) {
+    const TRect client = w->Client();
+    w->Events().Exposed(
+        TRect{0, 0, static_cast<int>(client.Width()), static_cast<int>(client.Height())});
+  }
+}
+
+void THeadlessSystem::FocusElsewhere() {
+  driver_.Focus(nullptr);
+}
+
+const THeadlessSystem::TMainWindow& THeadlessSystem::MainWindow() const {
+  return driver_.main_;
+}
+
+const std::deque<THeadlessSystem::TPresent>& THeadlessSystem::Presents() const {
+  return driver_.presents_;
+}
+
+const std::deque<THeadlessSystem::TOpened>& THeadlessSystem::Windows() const {
+  return driver_.windows_;
+}
+
+const std::deque<TCursor>& THeadlessSystem::Cursors() const {
+  return driver_.cursors_;
+}
+
+bool THeadlessSystem::EndedIdle() const {
+  return driver_.ended_idle_;
 }
 
 }  // namespace ui

@@ -1,29 +1,31 @@
-// THeadlessSystem: a window system without a display, for tests and tools. While it lives,
-// TApplication::Run "shows" the main form in a window of memory and runs the message loop on a
-// virtual clock that jumps to the next deadline (a timer, or a step scripted with At), so a
-// run of any length takes no time and is exactly repeatable. Input is synthetic (Pointer, Key,
-// RequestClose, ...), and everything the program asked to show is recorded: each present of
-// the main window, the windows of our own drawing that were opened (boxes, hints, menus) and
-// the cursor shapes set. Message boxes are drawn by TMessageBoxWindow and answered by scripted
-// keys or clicks.
+// THeadlessSystem: a window system without a display, for tests and tools: the window host on a
+// display of memory. While it lives, TApplication::Run "shows" the main form in a window of
+// memory and runs the message loop on a virtual clock that jumps to the next deadline (a timer,
+// or a step scripted with At), so a run of any length takes no time and is exactly repeatable.
+// There is no window manager: the host brings the window states about itself. Input is
+// synthetic (Pointer, Key, RequestClose, ...) and goes where a display would send it: the
+// pointer to the window it is over, or to the window that has the capture; keys to the window
+// with the keyboard focus. What the windows show is kept: the main window as the program left
+// it, the windows of our own drawing (boxes, hints, menus) open now and the latest closed ones,
+// the latest updates of the main window and the latest cursor shapes set; what is kept of a run
+// stays the same size however long it runs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "ui/forms/Dialogs.h"
 #include "ui/forms/Form.h"
-#include "ui/forms/MessageLoop.h"
+#include "ui/forms/WindowHost.h"
 #include "ui/forms/WindowSystem.h"
 #include "ui/graphics/Surface.h"
 
 namespace ui {
 
-class THeadlessSystem : public TWindowSystem, private TLoopBackend {
+class THeadlessSystem : public TWindowHost {
  public:
   struct TOptions {
     int screen_width = 1024;
@@ -34,99 +36,86 @@ class THeadlessSystem : public TWindowSystem, private TLoopBackend {
   // another window system is installed.
   explicit THeadlessSystem(const TOptions& options);
   THeadlessSystem() : THeadlessSystem(TOptions{}) {}
-  // Puts back the message box hook found and leaves the application without a window system.
   ~THeadlessSystem() override;
-  THeadlessSystem(const THeadlessSystem&) = delete;
-  THeadlessSystem& operator=(const THeadlessSystem&) = delete;
 
   // Nanoseconds on the virtual clock since the system was made.
-  std::uint64_t Now() override { return now_; }
+  std::uint64_t Now() const;
   static constexpr std::uint64_t kMillisecond = 1'000'000;
   // Runs `action` on the loop when the clock reaches `time`, after the timers due then; steps
   // of one time run in the order they were scripted.
   void At(std::uint64_t time, std::function<void()> action);
 
-  // Synthetic input, delivered at once. Pointer goes to the main form, or to the window of our
-  // own drawing `window` (an index into Windows()); while a box is open the main form gets
-  // none. Keys go to the newest open box, else to the main form.
+  // Synthetic input, delivered at once. The pointer is in the main window, in the window of our
+  // own drawing with the id `window` (TOpened::id), or on the desktop outside every window of
+  // the program (screen coordinates); while a window has the capture, it gets the message in
+  // its own coordinates instead, and a message on the desktop without a capture goes nowhere.
   static constexpr int kMainWindow = -1;
+  static constexpr int kDesktop = -2;
   void Pointer(const TPointerMessage& message, int window = kMainWindow);
+  // A key, to the window with the keyboard focus.
   void Key(const TKeyMessage& message);
   // A key pressed and released.
   void Type(std::uint16_t key, TShiftState shift = {});
   // What a window manager would do: close the main window (or the box `window`), resize its
-  // client area, move it, or change its state.
+  // client area, move it, or change its state; and what a window that covered it and went does:
+  // its pixels are lost.
   void RequestClose(int window = kMainWindow);
   void ResizeWindow(int client_width, int client_height);
   void MoveWindow(int client_left, int client_top);
   void ChangeWindowState(TWindowState state);
+  void ExposeWindow();
+  // Another program's window takes the keyboard focus.
+  void FocusElsewhere();
 
   // The main window, as the program left it.
   struct TMainWindow {
-    bool open = false;  // shown and not yet closed
+    bool open = false;     // made and not yet closed
+    bool visible = false;  // on the screen (not minimised)
     std::string title;
     TRect client;  // on the screen
     TWindowState state = wsNormal;
-    bool on_top = false;  // asked to stay above other windows
-    TSurface pixels;      // what it shows, as of the last present
+    bool on_top = false;         // asked to stay above other windows
+    TCursor cursor = crDefault;  // the pointer's shape over it
+    bool focused = false;        // it has the keyboard focus
+    TSurface pixels;             // what it shows, as of the last update
+    std::uint64_t presents = 0;  // its updates so far
   };
-  const TMainWindow& MainWindow() const { return main_; }
+  const TMainWindow& MainWindow() const;
+  // How many of each kind of record are kept; older ones go.
+  static constexpr std::size_t kKeptPresents = 1024;
+  static constexpr std::size_t kKeptWindows = 64;
+  static constexpr std::size_t kKeptCursors = 64;
   // One update of the main window: the time and the areas put on the screen together.
   struct TPresent {
     std::uint64_t time;
     std::vector<TRect> areas;
   };
-  const std::vector<TPresent>& Presents() const { return presents_; }
-  // A window of our own drawing that was opened.
+  // The latest updates, oldest first.
+  const std::deque<TPresent>& Presents() const;
+  // A window of our own drawing, open or closed.
   struct TOpened {
+    int id;  // for Pointer and RequestClose: 0 for the first opened, counting up
     TOwnWindowKind kind;
     std::string caption;
     TRect bounds;
     std::uint64_t opened;
     std::optional<std::uint64_t> closed;
-    TSurface pixels;  // as of its last present
+    bool focused = false;
+    TSurface pixels;  // as of its last update
     int presents = 0;
   };
-  const std::vector<TOpened>& Windows() const { return windows_; }
-  // The cursor shapes the program set, in order.
-  const std::vector<TCursor>& Cursors() const { return cursors_; }
+  // The windows open now and the latest closed ones, in the order they were opened.
+  const std::deque<TOpened>& Windows() const;
+  // The latest cursor shapes set, in order.
+  const std::deque<TCursor>& Cursors() const;
   // True when a loop ended because nothing could happen any more: no timer, no scripted step
   // and no watched descriptor.
-  bool EndedIdle() const { return ended_idle_; }
-
-  void RunMessageLoop(TApplication& application, TForm& main_form) override;
-  bool RunUntil(const std::function<bool()>& done) override;
-  std::unique_ptr<TOwnWindow> OpenWindow(const TOwnWindowRequest& request,
-                                         TOwnWindowClient& client) override;
-  void Watch(int fd, std::function<void()> ready) override;
-  void Unwatch(int fd) override;
+  bool EndedIdle() const;
 
  private:
+  class TDriver;
   class TWindow;
-  class TOwn;
-  struct TStep {
-    std::uint64_t time;
-    std::uint64_t order;
-    std::function<void()> action;
-  };
-
-  void Present() override;
-  void Wait(std::optional<std::uint64_t> deadline, std::span<const int> fds,
-            std::vector<bool>& ready) override;
-  TOwn* OpenBox();
-
-  TMessageLoop loop_;
-  std::uint64_t now_ = 0;
-  std::vector<TStep> steps_;
-  std::uint64_t step_order_ = 0;
-  TWindow* window_ = nullptr;  // while RunMessageLoop runs
-  std::vector<TOwn*> own_;     // open, oldest first
-  TMainWindow main_;
-  std::vector<TPresent> presents_;
-  std::vector<TOpened> windows_;
-  std::vector<TCursor> cursors_;
-  bool ended_idle_ = false;
-  TMessageBoxHook previous_hook_;
+  TDriver& driver_;
 };
 
 }  // namespace ui

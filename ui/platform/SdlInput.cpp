@@ -108,6 +108,9 @@ SDL_SystemCursor SystemCursor(TCursor cursor) {
     case crHourGlass:
     case crSQLWait:
       return SDL_SYSTEM_CURSOR_WAIT;
+    case crDrag:
+    case crMultiDrag:
+      return SDL_SYSTEM_CURSOR_SIZEALL;  // SDL has no drag shape: its move stands in
     case crNoDrop:
     case crNo:
       return SDL_SYSTEM_CURSOR_NO;

@@ -19,7 +19,8 @@ std::optional<TKeyMessage> KeyMessage(const SDL_Event& event);
 unsigned InputWindow(const SDL_Event& event);
 
 // Shows the pointer in `cursor`'s shape: SDL's nearest system cursor, the arrow where it has
-// none; crNone hides it.
+// none; crNone hides it. For video drivers other than X11, whose shapes are our own
+// (X11Cursors.h).
 void ShowCursorShape(TCursor cursor);
 // Frees the cursors made; the arrow is shown again.
 void FreeCursorShapes();

@@ -144,6 +144,10 @@ bool ReportedGone(XWindowId window) {
   return false;
 }
 
+bool AnyReportedGone() {
+  return !gone.empty();
+}
+
 void ForgetGone() {
   gone.clear();
 }

@@ -35,8 +35,10 @@ void FlushRequests(XDisplay* display);
 // fatal; the display connection lost ends the program with a one-line message and exit code 1.
 void InstallErrorHandlers();
 void RemoveErrorHandlers();
-// True once an error said that `window` does not exist (it was destroyed from outside).
+// True once an error said that `window` does not exist (it was destroyed from outside), and
+// once one said it of any window.
 bool ReportedGone(XWindowId window);
+bool AnyReportedGone();
 // Forgets the windows reported gone.
 void ForgetGone();
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +58,21 @@ class TChild {
   int status_ = -1;
   bool ended_ = false;
   std::string out_path_, err_path_;
+};
+
+// A window manager from Debian (openbox) on a server of a test's own, ended with the object.
+class TWindowManager {
+ public:
+  TWindowManager() = default;
+  ~TWindowManager();
+  TWindowManager(const TWindowManager&) = delete;
+  TWindowManager& operator=(const TWindowManager&) = delete;
+  // Starts it on `display` and waits until it manages windows; fails, saying why, when it does
+  // not.
+  ::testing::AssertionResult Start(const std::string& display);
+
+ private:
+  std::unique_ptr<TChild> manager_;
 };
 
 // Starts the server unless it runs. Fails, saying why, when Xvfb is not installed or does not

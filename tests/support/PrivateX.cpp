@@ -1,9 +1,12 @@
 #include "PrivateX.h"
 
+#include <X11/Xatom.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,12 +16,33 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
+
+#include "XWindow.h"
 
 namespace platform_test {
 namespace {
 
 constexpr int kStartMilliseconds = 15000;
+
+// Waits until the process `pid` (a child) has ended, for at most `milliseconds`; its status
+// as waitpid gives it then, or nothing.
+std::optional<int> WaitForExit(pid_t pid, int milliseconds) {
+  int status = 0;
+  const pid_t ended = waitpid(pid, &status, WNOHANG);
+  if (ended == pid) return status;
+  if (ended < 0) return std::nullopt;
+  const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (fd >= 0) {
+    pollfd exited{fd, POLLIN, 0};
+    while (poll(&exited, 1, milliseconds) < 0 && errno == EINTR) {
+    }
+    close(fd);
+  }
+  if (waitpid(pid, &status, WNOHANG) == pid) return status;
+  return std::nullopt;
+}
 
 // Asks a server to end and waits for it; one that has not ended after a few seconds (an Xvfb
 // has been seen to miss its SIGTERM and sleep on) is killed, so that no test waits for ever.
@@ -26,13 +50,9 @@ constexpr int kStartMilliseconds = 15000;
 int EndServer(pid_t pid) {
   kill(pid, SIGCONT);
   kill(pid, SIGTERM);
-  int status = 0;
-  for (int i = 0; i < 500; ++i) {
-    const pid_t ended = waitpid(pid, &status, WNOHANG);
-    if (ended == pid || (ended < 0 && errno != EINTR)) return status;
-    usleep(10000);
-  }
+  if (const auto status = WaitForExit(pid, 5000)) return *status;
   kill(pid, SIGKILL);
+  int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   return status;
@@ -203,7 +223,11 @@ bool TChild::Running() {
 }
 
 int TChild::Wait(int seconds) {
-  for (int i = 0; i < seconds * 100 && Running(); ++i) usleep(10000);
+  if (ended_) return status_;
+  if (const auto status = WaitForExit(pid_, seconds * 1000)) {
+    ended_ = true;
+    status_ = *status;
+  }
   return ended_ ? status_ : -1;
 }
 
@@ -216,6 +240,59 @@ std::string TChild::Out() const {
 }
 std::string TChild::Err() const {
   return ReadAll(err_path_);
+}
+
+TWindowManager::~TWindowManager() = default;
+
+::testing::AssertionResult TWindowManager::Start(const std::string& display) {
+  manager_ = std::make_unique<TChild>(
+      std::vector<std::string>{"openbox", "--sm-disable"},
+      std::vector<std::pair<std::string, std::string>>{{"DISPLAY", display}});
+  ::Display* d = XOpenDisplay(display.c_str());
+  if (d == nullptr) return ::testing::AssertionFailure() << "cannot open " << display;
+  bool framed = false;
+  {
+    TXWatch watch(d);
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    // The manager runs once it has named its check window on the root.
+    const bool named = watch.Until([&] {
+      Atom type = 0;
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char* data = nullptr;
+      const bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW,
+                                            &type, &format, &count, &after, &data) == Success &&
+                         count == 1;
+      if (data != nullptr) XFree(data);
+      return found;
+    });
+    // The check window is named before the manager reads its first events, and a map request
+    // made in that moment is lost: the manager is ready once it has framed a window of ours. The
+    // request is made again until one is seen.
+    if (named) {
+      const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+      watch.Follow(probe);
+      for (int attempt = 0; attempt < 20 && !framed; ++attempt) {
+        XMapWindow(d, probe);
+        XSync(d, False);
+        framed = watch.Until(
+            [&] {
+              Window root = 0, parent = 0, *children = nullptr;
+              unsigned count = 0;
+              if (XQueryTree(d, probe, &root, &parent, &children, &count) == 0) return false;
+              if (children != nullptr) XFree(children);
+              return parent != root;
+            },
+            500);
+      }
+      XDestroyWindow(d, probe);
+      XSync(d, False);
+    }
+  }
+  XCloseDisplay(d);
+  if (framed) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "openbox did not start (the Debian package openbox); it said: " << manager_->Err();
 }
 
 std::string PrivateDisplay() {

@@ -1,0 +1,83 @@
+// TSdlWindow: one window of the SDL display driver (SdlDisplay.h): a form's window, whose pixels
+// go on X11 through an image shared with the server, or a window of our own drawing through
+// SDL's window surface. Internal to the platform layer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ui/forms/WindowDriver.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace ui {
+
+class TSdlDisplay;
+class TShmImage;
+
+class TSdlWindow : public TWindowDriver {
+ public:
+  TSdlWindow(TSdlDisplay& display, const TWindowRequest& request, TWindowEvents& events);
+  ~TSdlWindow() override;
+
+  std::uint32_t Id() const { return id_; }
+  SDL_Window* Window() const { return window_; }
+  unsigned long XWindow() const { return xwindow_; }  // 0 on other video drivers
+  TWindowEvents& Events() const { return events_; }
+  bool Captured() const { return captured_; }
+
+  // An SDL_WINDOWEVENT of this window.
+  void WindowEvent(const SDL_Event& event);
+  // The descriptor to wait on while a put waits for the server; -1 otherwise.
+  int PutWaitsOn() const;
+  // SDL set a cursor of its own on every window (the pointer came or went): ours again.
+  void RestoreCursor();
+
+  void SetTitle(const std::string& title) override;
+  void SetClient(const TRect& client) override;
+  TRect Client() const override;
+  TPoint FrameOffset() const override;
+  void SetState(TWindowState state) override;
+  void SetOnTop(bool on_top) override;
+  void SetCursor(TCursor cursor) override;
+  void Capture(bool captured) override;
+  void Focus() override;
+  bool PutReady() override;
+  void Put(const TSurface& from, std::span<const TRect> changed, std::span<const TRect> lost,
+           std::uint32_t fill) override;
+  std::uint64_t Puts() const override { return puts_; }
+  std::uint64_t PutsShown() override;
+
+ private:
+  TRect WindowRect() const;
+  // Puts through the shared image: only what differs of `changed`, `lost` whole; false when the
+  // image failed. Raises rtl::EOutOfMemory when its memory cannot be had.
+  bool PutImage(const TSurface& from, std::span<const TRect> changed, std::span<const TRect> lost,
+                std::uint32_t fill);
+
+  TSdlDisplay& display_;
+  TWindowEvents& events_;
+  const TWindowKind kind_;
+  const bool window_manager_;
+  SDL_Window* window_ = nullptr;
+  std::uint32_t id_ = 0;
+  unsigned long xwindow_ = 0;
+  TWindowState state_ = wsNormal;  // as asked or reported
+  // Brought back from minimised, a manager makes the window what it was before it; where that
+  // was maximised and normal was asked, normal is asked once more (until the deadline).
+  bool minimised_from_maximised_ = false;
+  bool restore_to_normal_ = false;
+  std::uint64_t restore_deadline_ = 0;  // SDL ticks
+  TCursor cursor_ = crDefault;
+  bool captured_ = false;
+  std::unique_ptr<TShmImage> image_;  // null: SDL's window surface
+  bool image_holds_window_ = false;   // the image holds every pixel the window shows
+  std::vector<TRect> shown_;          // the areas of the last put, clipped
+  bool exposed_ = true;               // X11: the server asked for the pixels once
+  bool waiting_ = false;              // a put waits for the server
+  std::uint64_t puts_ = 0;
+};
+
+}  // namespace ui
