@@ -26,7 +26,8 @@ bool StopFailingAllocations() {
 
 }  // namespace test_support
 
-// The array and non-throwing forms of the library call these.
+// Every plain form is replaced, so that what one form allocates any other may free: the
+// library's defaults forward to these, but a sanitizer's runtime replaces the forms left out.
 void* operator new(std::size_t size) {
   if (g_countdown.load(std::memory_order_relaxed) > 0 && --g_countdown == 0) {
     g_struck = true;
@@ -41,5 +42,37 @@ void operator delete(void* p) noexcept {
 }
 
 void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+void* operator new[](std::size_t size) {
+  return ::operator new(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return ::operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return ::operator new(size, tag);
+}
+
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
   std::free(p);
 }

@@ -224,8 +224,9 @@ TEST_F(Tools, ASnapshotOfAMillionTicksHoldsNoMoreMemoryThanOneOfAThousand) {
     unsetenv("ASAN_OPTIONS");
   ASSERT_EQ(short_run.exit_code, 0) << short_run.err;
   ASSERT_EQ(long_run.exit_code, 0) << long_run.err;
-  // The heap's own rounding aside (a grown record would be tens of megabytes).
-  EXPECT_LE(long_run.peak_kib, short_run.peak_kib + 1024)
+  // The heap's own rounding and the address checks' bookkeeping aside (a megabyte and a half
+  // under them): a record that grew would take a hundred megabytes.
+  EXPECT_LE(long_run.peak_kib, short_run.peak_kib + 4096)
       << "1000 ticks: " << short_run.peak_kib << " KiB, 1000000 ticks: " << long_run.peak_kib
       << " KiB";
 }
