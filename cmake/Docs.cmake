@@ -8,12 +8,6 @@ if(NOT DOXYGEN_FOUND)
   return()
 endif()
 
-# TEMPORARY: headers that other work is reshaping right now; their warnings are counted and
-# shown but do not fail the check until they are documented. Empty this list, don't add to it.
-set(VANTREL_DOCS_UNFINISHED_HEADERS
-  ui/forms/WindowSystem.h ui/forms/MessageLoop.h ui/platform/Display.h
-  ui/headless/HeadlessSystem.h)
-
 set(VANTREL_DOCS_DIR ${PROJECT_BINARY_DIR}/docs)
 get_property(headers GLOBAL PROPERTY VANTREL_PUBLIC_HEADERS)
 get_property(roots GLOBAL PROPERTY VANTREL_INCLUDE_ROOTS)
@@ -27,7 +21,7 @@ add_custom_target(docs
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${VANTREL_DOCS_DIR}/api
   COMMAND Doxygen::doxygen ${VANTREL_DOCS_DIR}/Doxyfile
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/check-doc-warnings.sh ${VANTREL_DOCS_DIR}/warnings.log
-          "${roots}" "${VANTREL_DOCS_UNFINISHED_HEADERS}"
+          "${roots}"
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   COMMENT "API reference (Doxygen) in ${VANTREL_DOCS_DIR}/api"
   VERBATIM)
