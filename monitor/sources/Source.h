@@ -33,6 +33,9 @@ struct TChannel {
   std::string Name;
   std::string Unit;
   std::int32_t Divisor = 1;
+  // What the series is called where it is shown, when the source knows better than its name
+  // (a stream's columns named by its first line); empty otherwise.
+  std::string Label = {};
 };
 
 // Receives one sample: a value for each channel, in the order of TSource::Channels().
@@ -74,6 +77,8 @@ class TSource {
 
   // Adds a channel and returns its index; the values of the next sample grow with it.
   std::size_t AddChannel(TChannel channel);
+  // The channel at `index`, to change how it is shown.
+  TChannel& ChannelAt(std::size_t index) { return channels_[index]; }
   // Makes room for `count` more channels, so that adding them cannot fail.
   void ReserveChannels(std::size_t count);
   // The index of the channel `name`, looked up first at `hint` (where it was last time).
