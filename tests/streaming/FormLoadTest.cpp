@@ -405,6 +405,18 @@ TEST_F(FormLoad, BadDescriptionsAreRefusedAndLeaveNothingBehind) {
   }
 }
 
+// Whether a form has a place of its own is stored by name, and only when it has none.
+TEST_F(FormLoad, TheFormsFirstPlaceIsStoredWhereItIsNotItsOwn) {
+  TProbeForm form(nullptr);
+  const std::string text = "object Form: TProbeForm\n  Position = poDefaultPosOnly\nend\n";
+  ui::LoadForm(form, ui::ReadTextForm(text));
+  EXPECT_EQ(form.Position(), ui::poDefaultPosOnly);
+  EXPECT_NE(ui::WriteTextForm(ui::SaveFormTree(form)).find("Position = poDefaultPosOnly"),
+            std::string::npos);
+  form.SetPosition(ui::poDesigned);
+  EXPECT_EQ(ui::WriteTextForm(ui::SaveFormTree(form)).find("Position"), std::string::npos);
+}
+
 // A binary stream can hold any bytes in its names and identifiers; the message shows them as
 // codes, so that printing it cannot drive a terminal.
 TEST_F(FormLoad, BytesFromTheStreamReachTheMessageAsPrintableText) {
