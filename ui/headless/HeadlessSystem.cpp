@@ -30,6 +30,9 @@ class THeadlessSystem::TWindow : public TComponent, public TFormHost {
   TWindow(THeadlessSystem& system, TForm& form)
       : TComponent(nullptr), system_(system), form_(&form) {
     FreeNotification(&form);
+    // Without a window manager, a form without a place of its own goes to the screen's top
+    // left corner.
+    if (form.Position() == poDefaultPosOnly) form.SetBounds(0, 0, form.Width(), form.Height());
     TMainWindow& m = system_.main_;
     m = TMainWindow{};
     m.open = true;

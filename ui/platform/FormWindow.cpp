@@ -56,10 +56,14 @@ TFormWindow::TFormWindow(TForm& form, std::span<const std::uint8_t> icon, bool w
   if (window_manager_ && form.WindowState() == wsMinimized) flags |= SDL_WINDOW_MINIMIZED;
   on_top_ = form.FormStyle() == fsStayOnTop;
   if (on_top_) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  // A form without a place of its own is put where the window manager puts new windows.
+  const bool placed_here = form.Position() == poDesigned;
   window_ = SDL_CreateWindow(
       form.Caption().c_str(),
-      Clamped(std::int64_t{form.Left()} + offset.X, -kMaxPosition, kMaxPosition),
-      Clamped(std::int64_t{form.Top()} + offset.Y, -kMaxPosition, kMaxPosition),
+      placed_here ? Clamped(std::int64_t{form.Left()} + offset.X, -kMaxPosition, kMaxPosition)
+                  : SDL_WINDOWPOS_UNDEFINED,
+      placed_here ? Clamped(std::int64_t{form.Top()} + offset.Y, -kMaxPosition, kMaxPosition)
+                  : SDL_WINDOWPOS_UNDEFINED,
       Clamped(form.ClientWidth(), 1, kMaxSize), Clamped(form.ClientHeight(), 1, kMaxSize), flags);
   if (window_ == nullptr)
     throw rtl::EOutOfResources(std::string("Cannot create a window: ") + SDL_GetError());
@@ -80,6 +84,14 @@ TFormWindow::TFormWindow(TForm& form, std::span<const std::uint8_t> icon, bool w
     throw rtl::EOutOfResources("Cannot show pixels in a window on this display: " + why);
   }
   SetIcon(window_, icon);
+  if (!placed_here) {
+    if (xwindow_ != 0) x11::LetManagerPlace(native.x11, xwindow_);
+    // The form takes the place the window has for now, so that nothing moves it there; the
+    // manager's place comes as a move once it is mapped.
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    form.SetBounds(x - offset.X, y - offset.Y, form.Width(), form.Height());
+  }
   FreeNotification(&form);
   if (window_manager_) state_ = form.WindowState();
   if (state_ != wsMinimized || window_manager_) SDL_ShowWindow(window_);
