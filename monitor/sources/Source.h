@@ -71,6 +71,10 @@ class TSource {
   // What went wrong in the latest Take ("<file>: line 3: ..."), empty when nothing did. A
   // problem in one line costs only that line's values.
   const std::string& Error() const { return error_; }
+  // The kind of that problem, the same for the same problem in other lines or with other
+  // words: the message without its line number and the texts quoted in it
+  // ("stdin: not a number").
+  std::string ErrorKind() const;
 
  protected:
   TSource(std::string name, std::uint32_t interval) : name_(std::move(name)), interval_(interval) {}

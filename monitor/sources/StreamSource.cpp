@@ -97,7 +97,6 @@ void TStreamSource::ReadLines(const TSampleSink& sink, bool at_end) {
 }
 
 void TStreamSource::SetNames(const std::vector<std::string>& names) {
-  named_ = true;
   for (std::size_t i = 0; i < names.size() && i < kMaxColumns; ++i)
     if (!names[i].empty()) Label(i, names[i]);
 }
@@ -119,8 +118,9 @@ bool TStreamSource::Heading(std::string_view line) {
   if (words == 0 || words > kMaxColumns) return false;
   rest = line;
   std::size_t column = 0;
-  for (std::string_view field = NextField(rest); !field.empty(); field = NextField(rest))
-    if (!named_) Label(column++, field);
+  // Names given beforehand win over the heading's.
+  for (std::string_view field = NextField(rest); !field.empty(); field = NextField(rest), ++column)
+    if (column >= Channels().size() || Channels()[column].Label.empty()) Label(column, field);
   return true;
 }
 

@@ -1,7 +1,7 @@
 // TStreamSource: the numbers a stream of text brings, one sample per line (see TNumberLine):
 // channel "column 1" for the first number of each line, "column 2" for the second, and so on.
 // A first line that is not numbers names the columns instead ("rtt loss"): its words become
-// the labels of the channels, unless names were given (SetNames).
+// the labels of the channels, where names were not given (SetNames).
 //
 // The loop waits for Fd() to become readable and then calls Take, which reads once (at most
 // kReadSize bytes, so that a flood of output leaves the loop its turns) and yields the lines
@@ -37,8 +37,8 @@ class TStreamSource : public TSource {
   static constexpr std::size_t kMaxLabel = 32;
 
   int Fd() const override { return ended_ ? -1 : fd_; }
-  // Labels for the first columns, in order (empty ones are passed over); a first line of words
-  // is then taken as a heading all the same, but names nothing.
+  // Labels for the first columns, in order; a first line of words names only the columns given
+  // no label here (an empty one).
   void SetNames(const std::vector<std::string>& names);
   // Reads what has arrived, if anything, and yields a sample per complete line of numbers.
   // Error() names the first line skipped in this call ("stdin: line 3: not a number: ...").
@@ -73,7 +73,6 @@ class TStreamSource : public TSource {
   bool ended_ = false;
   std::string end_reason_;
   std::uint64_t line_number_ = 0;
-  bool named_ = false;    // SetNames gave the labels
   bool started_ = false;  // a line that is not blank has been read
   std::uint64_t samples_ = 0;
   std::uint64_t skipped_ = 0;

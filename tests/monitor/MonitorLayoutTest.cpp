@@ -13,24 +13,24 @@
 #include "ProcFixture.h"
 #include "Registration.h"
 #include "Sampler.h"
-#include "ctl/Vantrel.h"
+#include "monitor/graphs/ScaledVantrel.h"
 #include "ui/forms/Application.h"
 #include "ui/headless/HeadlessSystem.h"
 
 namespace {
 
-std::vector<ctl::TVantrel*> Graphs(const mon::TMonitorForm& form) {
-  std::vector<ctl::TVantrel*> out;
-  for (int i = 0; i < form.ComponentCount(); ++i)
-    if (auto* g = dynamic_cast<ctl::TVantrel*>(form.Components(i))) out.push_back(g);
+std::vector<ui::TControl*> Graphs(const mon::TMonitorForm& form) {
+  std::vector<ui::TControl*> out;
+  for (int i = 0; i < form.ControlCount(); ++i)
+    if (mon::IsGraph(*form.Controls(i))) out.push_back(form.Controls(i));
   return out;
 }
 
 // The visible graphs lie in Left order, `spacing` apart and from both ends of `width`, their
 // widths differing by at most one pixel.
-void ExpectSpread(const std::vector<ctl::TVantrel*>& graphs, int width, int spacing) {
+void ExpectSpread(const std::vector<ui::TControl*>& graphs, int width, int spacing) {
   int left = spacing, narrowest = width, widest = 0;
-  for (const ctl::TVantrel* g : graphs) {
+  for (const ui::TControl* g : graphs) {
     if (!g->Visible()) continue;
     EXPECT_EQ(g->Left(), left) << g->Name();
     EXPECT_EQ(g->Top(), 4) << g->Name();
@@ -58,21 +58,21 @@ mon::TMonitorForm* CreateStrip() {
 TEST(MonitorLayout, TheGraphsShareTheWidthOfTheWindow) {
   ui::THeadlessSystem system;
   mon::TMonitorForm* form = CreateStrip();
-  std::vector<ctl::TVantrel*> graphs = Graphs(*form);
-  ASSERT_EQ(graphs.size(), 6u);
+  std::vector<ui::TControl*> graphs = Graphs(*form);
+  ASSERT_EQ(graphs.size(), 5u);
 
   system.At(1 * ui::THeadlessSystem::kMillisecond, [&] {
     ExpectSpread(graphs, form->ClientWidth(), 4);
-    system.ResizeWindow(1001, 73);
+    system.ResizeWindow(1001, 88);
   });
   system.At(2 * ui::THeadlessSystem::kMillisecond, [&] {
     ExpectSpread(graphs, 1001, 4);
-    EXPECT_EQ(graphs[0]->Width(), 163);  // (1001 - 7 × 4) / 6 = 162 r 1: the first gets 163
-    EXPECT_EQ(graphs[1]->Width(), 162);
+    EXPECT_EQ(graphs[1]->Width(), 196);  // (1001 - 6 × 4) / 5 = 195 r 2: the first two get 196
+    EXPECT_EQ(graphs[2]->Width(), 195);
     graphs[2]->SetVisible(false);
     form->SetSpacing(10);  // lays the strip out again
     ExpectSpread(graphs, 1001, 10);
-    system.ResizeWindow(300, 73);
+    system.ResizeWindow(300, 88);
   });
   system.At(3 * ui::THeadlessSystem::kMillisecond, [&] {
     ExpectSpread(graphs, 300, 10);
@@ -98,8 +98,8 @@ mon::TSampler* StartSampler(ui::THeadlessSystem& system, mon::TMonitorForm& form
   mon::TSamplerOptions options;
   options.proc_root = monitor_test::FixtureSet("linux-7.3");
   options.clock = [&system] { return system.Now() / ui::THeadlessSystem::kMillisecond; };
-  auto* sampler = new mon::TSampler(form, std::move(options));
-  sampler->Start();
+  auto* sampler = new mon::TSampler(&ui::Application(), std::move(options));
+  sampler->Attach(form);
   return sampler;
 }
 
@@ -108,7 +108,8 @@ TEST(MonitorHint, NamesTheSourceAndTheValueUnderThePointer) {
   ui::THeadlessSystem system;
   mon::TMonitorForm* form = CreateStrip();
   StartSampler(system, *form);
-  const ctl::TVantrel* memory = Graphs(*form)[1];
+  const auto* memory = dynamic_cast<const mon::TScaledVantrel*>(Graphs(*form)[1]);
+  ASSERT_NE(memory, nullptr);
   std::string newest, older;
   // Five samples; then the pointer goes over the newest bar, and over the one before it.
   system.At(4000 * kMs + 1, [&] {
@@ -126,8 +127,8 @@ TEST(MonitorHint, NamesTheSourceAndTheValueUnderThePointer) {
   });
   system.At(6000 * kMs, [&] { ui::Application().Terminate(); });
   ui::Application().Run();
-  EXPECT_EQ(newest, "memory, mem: 550.6 MiB, now");
-  EXPECT_EQ(older, "memory, mem: 550.6 MiB, 1 s ago");
+  EXPECT_EQ(newest, "memory, mem: 551 MiB, now");
+  EXPECT_EQ(older, "memory, mem: 551 MiB, 1 s ago");
   ASSERT_FALSE(system.Windows().empty());
   EXPECT_EQ(system.Windows().back().kind, ui::owHint);
 }

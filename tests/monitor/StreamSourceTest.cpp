@@ -49,6 +49,8 @@ TEST_F(StreamSourceTest, GivesASamplePerLineOfNumbersAndCountsTheOthers) {
   EXPECT_EQ(source.Samples(), 3u);
   EXPECT_EQ(source.SkippedLines(), 1u);
   EXPECT_EQ(source.Error(), "stdin: line 2: not a number: \"abc\"");
+  // The same problem in another line, with other words, is of the same kind.
+  EXPECT_EQ(source.ErrorKind(), "stdin: not a number");
 
   // Nothing more has come: Take returns at once, without a sample, and forgets the problem.
   TakeInto(source, samples);
@@ -67,9 +69,9 @@ TEST_F(StreamSourceTest, AFirstLineOfWordsNamesTheColumns) {
   };
   const Case cases[] = {
       {{}, "\nrtt loss\n1 2\nrtt loss\n", {"rtt", "loss"}, 1},
-      {{}, "1 2\nrtt loss\n", {"", ""}, 1},                    // not first: skipped
-      {{}, "rtt 5\n1 2\n", {"", ""}, 1},                       // a number in it: a line gone wrong
-      {{"a", "", "c"}, "rtt loss\n1 2\n", {"a", "", "c"}, 0},  // names given win
+      {{}, "1 2\nrtt loss\n", {"", ""}, 1},  // not first: skipped
+      {{}, "rtt 5\n1 2\n", {"", ""}, 1},     // a number in it: a line gone wrong
+      {{"a", "", "c"}, "rtt loss\n1 2\n", {"a", "loss", "c"}, 0},  // names given win
       {{}, std::string(40, 'x') + "\n1\n", {std::string(32, 'x')}, 0},
   };
   for (const Case& c : cases) {
