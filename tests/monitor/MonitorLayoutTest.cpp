@@ -14,6 +14,7 @@
 #include "Registration.h"
 #include "Sampler.h"
 #include "monitor/graphs/ScaledVantrel.h"
+#include "monitor/graphs/SeriesView.h"
 #include "ui/forms/Application.h"
 #include "ui/headless/HeadlessSystem.h"
 
@@ -131,6 +132,49 @@ TEST(MonitorHint, NamesTheSourceAndTheValueUnderThePointer) {
   EXPECT_EQ(older, "memory, mem: 551 MiB, 1 s ago");
   ASSERT_FALSE(system.Windows().empty());
   EXPECT_EQ(system.Windows().back().kind, ui::owHint);
+}
+
+// The form read again gets new graphs, each with the samples its binding's graph had; the
+// sources go on as they were.
+TEST(MonitorSampling, AFormReadAgainKeepsTheHistory) {
+  constexpr std::uint64_t kMs = ui::THeadlessSystem::kMillisecond;
+  ui::THeadlessSystem system;
+  mon::TMonitorForm* form = CreateStrip();
+  mon::TSampler* sampler = StartSampler(system, *form);
+  const std::span<const std::uint8_t> bytes = MonitorFormText();
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::vector<int> before, after;
+  auto sizes = [&](std::vector<int>& out) {
+    for (ui::TControl* g : Graphs(*form))
+      out.push_back(dynamic_cast<mon::TSeriesView&>(*g).History().Size());
+  };
+  system.At(4500 * kMs, [&] {
+    sizes(before);
+    sampler->Detach();
+    while (form->ComponentCount() > 0) delete form->Components(form->ComponentCount() - 1);
+    mon::LoadFormText(*form, text, false);
+    sampler->Attach(*form);
+    sizes(after);
+    ui::Application().Terminate();
+  });
+  ui::Application().Run();
+  EXPECT_EQ(before, (std::vector<int>{5, 5, 5, 5, 5}));
+  EXPECT_EQ(after, before);
+}
+
+// Without a place of its own and without a window manager, the window goes to the screen's top
+// left corner.
+TEST(MonitorWindow, WithoutAPlaceTheSystemPlacesTheWindow) {
+  ui::THeadlessSystem system;
+  mon::TMonitorForm* form = CreateStrip();
+  EXPECT_EQ(form->Position(), ui::poDefaultPosOnly);
+  system.At(1, [&] {
+    EXPECT_EQ(system.MainWindow().client.Left, ui::TForm::kFrameBorder);
+    EXPECT_EQ(system.MainWindow().client.Top, ui::TForm::kClientTop);
+    EXPECT_EQ(form->Left(), 0);
+    ui::Application().Terminate();
+  });
+  ui::Application().Run();
 }
 
 TEST(MonitorSampling, SourcesOfOneIntervalAreShownInOnePresent) {

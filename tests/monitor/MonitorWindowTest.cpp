@@ -1,0 +1,190 @@
+// vantrel-monitor's window under a window manager (openbox on a private Xvfb), as a user meets
+// it: the manager places windows that have no place of their own, --geometry gives one, and a
+// form file that changes is read again.
+#include <gtest/gtest.h>
+// After gtest: X11 defines names (None) that gtest uses.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "PrivateX.h"
+#include "ProcFixture.h"
+#include "XWindow.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform_test::Eventually;
+using platform_test::TChild;
+using platform_test::TXServer;
+using platform_test::XWindow;
+
+// The window named `name` anywhere below `window` (a manager puts clients into frames).
+::Window FindNamed(::Display* d, ::Window window, const std::string& name) {
+  if (XWindow{d, window}.Name() == name) return window;
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  ::Window found = 0;
+  if (XQueryTree(d, window, &root, &parent, &children, &count) == 0) return 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) found = FindNamed(d, children[i], name);
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+class MonitorUnderAManager : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server_ = new TXServer;
+    if (!server_->Start()) return;
+    wm_ = new TChild({"openbox", "--sm-disable"}, {{"DISPLAY", server_->Display()}});
+    // The manager is ready once it has framed a window of ours: map one (again, while it is not
+    // framed) until it is reparented.
+    ::Display* d = XOpenDisplay(server_->Display().c_str());
+    const ::Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+    int round = 0;
+    ready_ = Eventually([&] {
+      if (round++ % 25 == 0) {
+        XMapWindow(d, probe);
+        XSync(d, False);
+      }
+      ::Window root = 0, parent = 0, *children = nullptr;
+      unsigned count = 0;
+      const bool framed =
+          XQueryTree(d, probe, &root, &parent, &children, &count) != 0 && parent != root;
+      if (children != nullptr) XFree(children);
+      return framed;
+    });
+    XDestroyWindow(d, probe);
+    XCloseDisplay(d);
+  }
+  static void TearDownTestSuite() {
+    delete wm_;
+    delete server_;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(ready_) << "openbox did not start (the Debian package openbox)";
+    display_ = XOpenDisplay(server_->Display().c_str());
+    ASSERT_NE(display_, nullptr);
+  }
+  void TearDown() override {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+
+  std::unique_ptr<TChild> Monitor(std::vector<std::string> args) {
+    args.insert(args.begin(), VANTREL_MONITOR);
+    args.push_back("--proc-root");
+    args.push_back(monitor_test::FixtureSet("linux-7.3"));
+    return std::make_unique<TChild>(
+        args,
+        std::vector<std::pair<std::string, std::string>>{
+            {"DISPLAY", server_->Display()}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", "x11"}});
+  }
+  // The client window named `name` once it is on the screen.
+  XWindow Shown(const std::string& name) {
+    XWindow w{display_, 0};
+    Eventually([&] {
+      w.window = FindNamed(display_, DefaultRootWindow(display_), name);
+      return w.window != 0 && w.Viewable();
+    });
+    return w;
+  }
+  // A form file of the built-in strip with `caption` for its title.
+  std::string Form(const std::string& caption) {
+    const std::string path = (fs::path(dir_.Path()) / (caption + ".txt")).string();
+    std::unique_ptr<TChild> write =
+        std::make_unique<TChild>(std::vector<std::string>{VANTREL_MONITOR, "--write-form", path});
+    EXPECT_EQ(write->Wait(), 0);
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text.replace(text.find("'vantrel-monitor'"), 17, "'" + caption + "'");
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  static TXServer* server_;
+  static TChild* wm_;
+  static bool ready_;
+  ::Display* display_ = nullptr;
+  monitor_test::TTempRoot dir_;
+};
+
+TXServer* MonitorUnderAManager::server_ = nullptr;
+TChild* MonitorUnderAManager::wm_ = nullptr;
+bool MonitorUnderAManager::ready_ = false;
+
+TEST_F(MonitorUnderAManager, TheManagerPlacesWindowsOfNoPlaceOfTheirOwn) {
+  auto first = Monitor({"--form", Form("first")});
+  const XWindow a = Shown("first");
+  ASSERT_NE(a.window, 0u) << first->Err();
+  auto second = Monitor({"--form", Form("second")});
+  const XWindow b = Shown("second");
+  ASSERT_NE(b.window, 0u) << second->Err();
+  int ax = 0, ay = 0, bx = 0, by = 0;
+  // Placed by the manager, not each at the same place a program asked for.
+  EXPECT_TRUE(Eventually([&] {
+    a.Origin(ax, ay);
+    b.Origin(bx, by);
+    return ax != bx || ay != by;
+  })) << ax
+      << "," << ay;
+  for (auto* m : {first.get(), second.get()}) {
+    m->Signal(SIGTERM);
+    EXPECT_NE(m->Wait(), -1);
+  }
+}
+
+TEST_F(MonitorUnderAManager, GeometryGivesTheSizeAndThePlace) {
+  auto m = Monitor({"--geometry", "600x100+30+40"});
+  const XWindow w = Shown("vantrel-monitor");
+  ASSERT_NE(w.window, 0u) << m->Err();
+  EXPECT_TRUE(Eventually([&] {
+    const XWindowAttributes a = w.Attributes();
+    return a.width == 600 && a.height == 100;
+  }));
+  // The manager's frame stands where it was asked to: its corner at (30, 40).
+  ::Window root = 0, frame = 0, *children = nullptr;
+  unsigned count = 0;
+  ASSERT_NE(XQueryTree(display_, w.window, &root, &frame, &children, &count), 0);
+  if (children != nullptr) XFree(children);
+  EXPECT_TRUE(Eventually([&] {
+    const XWindowAttributes a = XWindow{display_, frame}.Attributes();
+    return a.x == 30 && a.y == 40;
+  }));
+  m->Signal(SIGTERM);
+  EXPECT_NE(m->Wait(), -1);
+}
+
+// Saved anew, the form is read again: its title follows; a file with an error leaves the strip
+// as it was and says why.
+TEST_F(MonitorUnderAManager, TheFormIsReadAgainWhenItChanges) {
+  const std::string path = Form("one");
+  auto m = Monitor({"--form", path});
+  ASSERT_NE(Shown("one").window, 0u) << m->Err();
+  auto save = [&](const std::string& from, const std::string& to) {
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text.replace(text.find(from), from.size(), to);
+    // As editors do: a new file, renamed over the old one.
+    std::ofstream(path + ".new") << text;
+    fs::rename(path + ".new", path);
+  };
+  save("'one'", "'two'");
+  EXPECT_NE(Shown("two").window, 0u) << m->Err();
+  save("Spacing = 4", "Spacing = 5000");
+  EXPECT_TRUE(Eventually([&] {
+    return m->Err().find("(the layout in use stays)") != std::string::npos;
+  })) << m->Err();
+  EXPECT_NE(m->Err().find("Error reading MonitorForm.Spacing"), std::string::npos) << m->Err();
+  EXPECT_NE(FindNamed(display_, DefaultRootWindow(display_), "two"), 0u);
+  m->Signal(SIGTERM);
+  EXPECT_NE(m->Wait(), -1);
+}
+
+}  // namespace
