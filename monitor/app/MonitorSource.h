@@ -48,6 +48,8 @@ class TMonitorSource : public ui::TComponent {
   // system, cpu iowait"; "eth0 rx"; "column 2").
   const std::string& Channel() const { return channel_; }
   void SetChannel(const std::string& value);
+  // The names of Channel, one per series.
+  const std::vector<std::string>& Channels() const { return channels_; }
   // A channel whose value becomes the graph's limit at each sample ("mem total"); empty: none.
   const std::string& MaxChannel() const { return max_channel_; }
   void SetMaxChannel(const std::string& value) { max_channel_ = value; }

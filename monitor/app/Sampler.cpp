@@ -97,8 +97,17 @@ void TSampler::Attach(TMonitorForm& form) {
   }
   kept_.clear();
   form_ = &form;
-  // Sources no binding names any more go; the stream stays, read or not.
+  // Sources no binding names any more go; the stream stays, read or not. The others hear which
+  // of their channels are shown.
   std::erase_if(feeds_, [](const auto& f) { return f->bindings.empty() && f->stream == nullptr; });
+  for (auto& feed : feeds_) {
+    std::vector<std::string> shown;
+    for (const TMonitorSource* b : feed->bindings) {
+      shown.insert(shown.end(), b->Channels().begin(), b->Channels().end());
+      if (!b->MaxChannel().empty()) shown.push_back(b->MaxChannel());
+    }
+    feed->source->Want(shown);
+  }
   for (auto& feed : feeds_) {
     if (feed->stopped && feed->stream != nullptr && feed->stream->Ended()) SetState(*feed, dsEnded);
     if (!feed->started) Start(*feed);

@@ -1,6 +1,7 @@
 #include "monitor/graphs/Overlay.h"
 
 #include <algorithm>
+#include <array>
 
 #include "ui/graphics/Color.h"
 #include "ui/graphics/Types.h"
@@ -52,9 +53,43 @@ std::string FitCaption(ui::TCanvas& canvas, const TCaption& caption, const TValu
   return text;
 }
 
-TOverlay::TOverlay(ui::TCanvas& canvas, const ui::TRect& inner, ui::TColor faint)
-    : canvas_(canvas), inner_(inner), faint_(faint), line_height_(canvas.TextHeight("Xy")) {
+TOverlay::TOverlay(ui::TCanvas& canvas, const ui::TRect& inner, ui::TColor faint, const TBars& bars)
+    : canvas_(canvas),
+      inner_(inner),
+      faint_(faint),
+      line_(ui::PixelToColor((ui::ColorToPixel(faint) >> 1) & 0x7F7F7F)),
+      bars_(bars),
+      line_height_(canvas.TextHeight("Xy")) {
   canvas_.Brush().SetStyle(ui::bsClear);
+}
+
+int TOverlay::Text(int x, int y, std::string_view text, ui::TColor color) {
+  if (text.empty()) return 0;
+  const int w = canvas_.TextWidth(text);
+  canvas_.Font().SetColor(color);
+  canvas_.Brush().SetStyle(ui::bsClear);
+  canvas_.TextOut(x, y, text);
+  texts_.push_back(ui::TRect{x - 1, y, x + w + 1, y + line_height_});
+  return w;
+}
+
+bool TOverlay::InText(int x, int y) const {
+  return std::any_of(texts_.begin(), texts_.end(),
+                     [&](const ui::TRect& r) { return r.Contains(x, y); });
+}
+
+void TOverlay::NoDataBars() {
+  const int count = static_cast<int>(bars_.data.size());
+  for (int i = 0; i < count;) {
+    if (bars_.data[static_cast<std::size_t>(i)]) {
+      ++i;
+      continue;
+    }
+    int end = i;
+    while (end < count && !bars_.data[static_cast<std::size_t>(end)]) ++end;
+    NoData(bars_.first_x + i * bars_.step, bars_.first_x + end * bars_.step, i == 0);
+    i = end;
+  }
 }
 
 void TOverlay::NoData(int left, int right, bool say) {
@@ -63,53 +98,66 @@ void TOverlay::NoData(int left, int right, bool say) {
   if (left >= right) return;
   constexpr std::string_view kNoData = "no data";
   const int w = canvas_.TextWidth(kNoData);
-  say = say && right - left >= w + 8 && inner_.Bottom - inner_.Top >= line_height_;
-  const int tx = left + (right - left - w) / 2;
-  const int ty = inner_.Top + (inner_.Bottom - inner_.Top - line_height_) / 2;
-  if (say) Text(tx, ty, kNoData, faint_);
-  // Diagonals kHatch pixels apart, fixed to the graph, so that the hatch stands still as the
-  // graph scrolls beside it; not through any text.
+  if (say && right - left >= w + 8 && inner_.Bottom - inner_.Top >= line_height_)
+    Text(left + (right - left - w) / 2,
+         inner_.Top + (inner_.Bottom - inner_.Top - line_height_) / 2, kNoData, faint_);
+  // Diagonals x - y = kHatch × k, fixed to the graph, so that the hatch stands still as the
+  // graph scrolls beside it: each drawn as the lines between the texts.
   constexpr int kHatch = 6;
-  for (int y = inner_.Top; y < inner_.Bottom; ++y)
-    for (int x = left + ((y - left) % kHatch + kHatch) % kHatch; x < right; x += kHatch)
-      if (!InText(x, y)) canvas_.SetPixels(x, y, faint_);
+  canvas_.Pen().SetStyle(ui::psSolid);
+  canvas_.Pen().SetColor(faint_);
+  const int top = inner_.Top, bottom = inner_.Bottom;
+  int c = left - (bottom - 1);
+  c -= ((c % kHatch) + kHatch) % kHatch;
+  for (; c < right - top; c += kHatch) {
+    // The rows of the diagonal within the columns [left, right).
+    int y0 = std::max(top, left - c), y1 = std::min(bottom, right - c);
+    while (y0 < y1) {
+      // Up to the first text the diagonal meets, then on after it.
+      int stop = y1, resume = y1;
+      for (const ui::TRect& r : texts_) {
+        const int in = std::max({y0, r.Top, r.Left - c}),
+                  out = std::min({y1, r.Bottom, r.Right - c});
+        if (in < out && in < stop) {
+          stop = in;
+          resume = out;
+        }
+      }
+      if (y0 < stop) {
+        canvas_.MoveTo(y0 + c, y0);
+        canvas_.LineTo(stop + c, stop);
+      }
+      y0 = resume;
+    }
+  }
 }
 
-void TOverlay::NoDataBars(const TSampleRing& history, int first_x, int step, int count) {
-  for (int i = 0; i < count;) {
-    if (history.HasData(count - 1 - i)) {
-      ++i;
+void TOverlay::ScaleLine(int row) {
+  if (row < inner_.Top || row >= inner_.Bottom) return;
+  // Only the texts on this row can stop the line.
+  std::array<ui::TRect, 8> across;
+  std::size_t count = 0;
+  for (const ui::TRect& r : texts_)
+    if (row >= r.Top && row < r.Bottom && count < across.size()) across[count++] = r;
+  const auto free = [&](int x) {
+    if (Covered(x, row)) return false;
+    for (std::size_t i = 0; i < count; ++i)
+      if (x >= across[i].Left && x < across[i].Right) return false;
+    return true;
+  };
+  canvas_.Brush().SetStyle(ui::bsSolid);
+  canvas_.Brush().SetColor(line_);
+  for (int x = inner_.Left; x < inner_.Right;) {
+    if (!free(x)) {
+      ++x;
       continue;
     }
-    int end = i;
-    while (end < count && !history.HasData(count - 1 - end)) ++end;
-    NoData(first_x + i * step, first_x + end * step, i == 0);
-    i = end;
+    int end = x + 1;
+    while (end < inner_.Right && free(end)) ++end;
+    canvas_.FillRect(ui::TRect{x, row, end, row + 1});
+    x = end;
   }
-}
-
-int TOverlay::Text(int x, int y, std::string_view text, ui::TColor color) {
-  if (text.empty()) return 0;
-  const int w = canvas_.TextWidth(text);
-  canvas_.Font().SetColor(color);
-  canvas_.TextOut(x, y, text);
-  texts_.push_back(ui::TRect{x - 1, y, x + w + 1, y + line_height_});
-  return w;
-}
-
-void TOverlay::ScaleLine(int row, const std::function<TCovered(int x)>& covered) {
-  if (row < inner_.Top || row >= inner_.Bottom) return;
-  // Every other pixel: faint, and the background shows between.
-  for (int x = inner_.Left + (row & 1); x < inner_.Right; x += 2) {
-    const TCovered c = covered(x);
-    if (row >= c.top && row < c.bottom) continue;
-    if (!InText(x, row)) canvas_.SetPixels(x, row, faint_);
-  }
-}
-
-bool TOverlay::InText(int x, int y) const {
-  return std::any_of(texts_.begin(), texts_.end(),
-                     [&](const ui::TRect& r) { return r.Contains(x, y); });
+  canvas_.Brush().SetStyle(ui::bsClear);
 }
 
 void DrawBevel(ui::TCanvas& canvas, int width, int height, bool raised) {

@@ -4,13 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "monitor/graphs/SampleRing.h"
 #include "monitor/graphs/Units.h"
 #include "ui/graphics/Canvas.h"
 
@@ -36,35 +35,51 @@ struct TCaption {
 std::string FitCaption(ui::TCanvas& canvas, const TCaption& caption, const TValueFormat& format,
                        int avail);
 
+// The bars of one drawing, as the overlay needs them: where the first stands and how far apart
+// they are, and for each (the oldest first) the rows it covers and whether it has data.
+struct TBars {
+  int first_x = 0;
+  int step = 1;
+  std::span<const TCovered> covered;
+  std::span<const bool> data;
+};
+
 class TOverlay {
  public:
-  // Draws on `canvas` inside `inner`, the graph's area within its bevel; `faint` is the colour
-  // of scale lines, of the limit and of everything greyed.
-  TOverlay(ui::TCanvas& canvas, const ui::TRect& inner, ui::TColor faint);
+  // Draws on `canvas` inside `inner`, the graph's area within its bevel, over `bars`; `faint`
+  // is the colour of scale lines, of the limit and of everything greyed.
+  TOverlay(ui::TCanvas& canvas, const ui::TRect& inner, ui::TColor faint, const TBars& bars);
 
   // The height of a line of text.
   int LineHeight() const { return line_height_; }
-  // Hatches the columns [left, right) of the inner area, around the texts written so far: no
-  // data for that time. With `say` and room enough, writes "no data" in the middle.
-  void NoData(int left, int right, bool say);
-  // Hatches the bars without data of a graph showing the newest `count` samples of `history`
-  // from `first_x`, `step` pixels apart; the time before the first sample says so.
-  void NoDataBars(const TSampleRing& history, int first_x, int step, int count);
   // Writes `text` with its top-left corner at (x, y), clipped to nothing but the canvas, and
-  // keeps scale lines and hatches off it. Returns its width.
+  // keeps scale lines and hatches off it. Returns its width. Texts come first.
   int Text(int x, int y, std::string_view text, ui::TColor color);
   // Writes `text` in the faint colour.
   int FaintText(int x, int y, std::string_view text) { return Text(x, y, text, faint_); }
-  // A dotted line along `row` across the inner area, only where `covered` (of the column x)
-  // leaves the row free and no text lies.
-  void ScaleLine(int row, const std::function<TCovered(int x)>& covered);
+  // Hatches the bars without data, around the texts; the time before the first sample says
+  // "no data" where it has room.
+  void NoDataBars();
+  // A faint line along `row` across the inner area, behind the bars and off the texts.
+  void ScaleLine(int row);
 
  private:
+  void NoData(int left, int right, bool say);
   bool InText(int x, int y) const;
+  // Whether a bar stands in column x and covers `row` there.
+  bool Covered(int x, int row) const {
+    const int offset = x - bars_.first_x;
+    if (offset < 0 || offset % bars_.step != 0) return false;
+    const std::size_t bar = static_cast<std::size_t>(offset / bars_.step);
+    return bar < bars_.covered.size() && row >= bars_.covered[bar].top &&
+           row < bars_.covered[bar].bottom;
+  }
 
   ui::TCanvas& canvas_;
   ui::TRect inner_;
   ui::TColor faint_;
+  ui::TColor line_;  // the scale lines', fainter still
+  TBars bars_;
   int line_height_;
   std::vector<ui::TRect> texts_;
 };

@@ -20,14 +20,6 @@ void TSampleRing::Push(std::span<const TSample> values) {
   }
 }
 
-TSample TSampleRing::At(int back, int series) const {
-  if (back < 0 || back >= size_ || series < 0 || series >= series_) return std::nullopt;
-  const int index = (newest_ - back + kCapacity) % kCapacity;
-  const std::int64_t v = values_[static_cast<std::size_t>(index * series_ + series)];
-  if (v == kMissing) return std::nullopt;
-  return v;
-}
-
 bool TSampleRing::HasData(int back) const {
   for (int s = 0; s < series_; ++s)
     if (At(back, s)) return true;

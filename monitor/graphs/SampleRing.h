@@ -29,8 +29,14 @@ class TSampleRing {
   // oldest goes once kCapacity are held.
   void Push(std::span<const TSample> values);
   // Series `series` of the sample `back` places before the newest (0: the newest); missing
-  // beyond the samples held.
-  TSample At(int back, int series = 0) const;
+  // beyond the samples held. Inline: a drawing asks it for every bar.
+  TSample At(int back, int series = 0) const {
+    if (back < 0 || back >= size_ || series < 0 || series >= series_) return std::nullopt;
+    const int index = newest_ >= back ? newest_ - back : newest_ - back + kCapacity;
+    const std::int64_t v = values_[static_cast<std::size_t>(index * series_ + series)];
+    if (v == kMissing) return std::nullopt;
+    return v;
+  }
   // Whether the sample `back` places before the newest has a value in any series.
   bool HasData(int back) const;
   void Clear();

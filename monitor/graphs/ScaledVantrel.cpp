@@ -117,23 +117,6 @@ int TScaledVantrel::RowOf(std::int64_t v) const {
   return Bevel() == ui::bvNone ? row - 1 : row;
 }
 
-TCovered TScaledVantrel::Covered(int x) const {
-  const int first = Bevel() == ui::bvNone ? 0 : 1;
-  const int step = BetweenSpace();
-  if (x < first || (x - first) % step != 0) return {};
-  const int i = (x - first) / step;
-  if (i >= ValuesCount()) return {};
-  const ui::TRect inner = Layout().InnerRect;
-  if (!history_.HasData(ValuesCount() - 1 - i)) return {inner.Top, inner.Bottom};
-  const std::int64_t v = Value(i);
-  const int zero = Layout().ZeroLine;
-  const int row = v == 0 ? zero : RowOf(v);
-  // From the zero row to one short of the bar's end, as TVantrel draws it.
-  if (row < zero) return {row + 1, zero + 1};
-  if (row > zero) return {zero, row};
-  return {zero, zero + 1};
-}
-
 std::int64_t TScaledVantrel::LargestShown() const {
   std::int64_t largest = 0;
   for (int back = 0; back < ValuesCount(); ++back)
@@ -145,11 +128,27 @@ void TScaledVantrel::DrawOverlay() {
   if (ViewStyle() != ctl::vsGraph) return;
   const ctl::TVantrelLayout layout = Layout();
   const ui::TRect inner = layout.InnerRect;
-  const int count = ValuesCount();
-  const int step = BetweenSpace();
+  const int count = std::clamp(ValuesCount(), 0, TSampleRing::kCapacity);
   const int first = Bevel() == ui::bvNone ? 0 : 1;
+  const int zero = layout.ZeroLine;
+  // What each bar covers, as TVantrel draws it: from the zero row to one short of its end.
+  std::array<TCovered, TSampleRing::kCapacity> covered;
+  std::array<bool, TSampleRing::kCapacity> data;
+  for (int i = 0; i < count; ++i) {
+    const std::size_t at = static_cast<std::size_t>(i);
+    data[at] = history_.HasData(count - 1 - i);
+    const std::int64_t v = Value(i);
+    const int row = v == 0 ? zero : RowOf(v);
+    covered[at] = !data[at]    ? TCovered{inner.Top, inner.Bottom}
+                  : row < zero ? TCovered{row + 1, zero + 1}
+                  : row > zero ? TCovered{zero, row}
+                               : TCovered{zero, zero + 1};
+  }
+  const auto n = static_cast<std::size_t>(count);
   ui::TCanvas& canvas = Canvas();
-  TOverlay overlay(canvas, inner, scale_color_);
+  TOverlay overlay(
+      canvas, inner, scale_color_,
+      TBars{first, BetweenSpace(), std::span(covered.data(), n), std::span(data.data(), n)});
 
   // The limits in the left corners, the caption after the upper one.
   const TValueFormat format = Format();
@@ -168,22 +167,28 @@ void TScaledVantrel::DrawOverlay() {
   const bool live = caption.value.has_value();
   overlay.Text(x, top, FitCaption(canvas, caption, format, inner.Right - 2 - x),
                live ? ColorText() : scale_color_);
-  overlay.NoDataBars(history_, first, step, count);
+  overlay.NoDataBars();
   // TVantrel draws every entry down to the zero level; without data that dot is the hatch's.
-  const int zero = layout.ZeroLine;
-  if (zero >= inner.Top && zero < inner.Bottom)
-    for (int i = 0; i < count; ++i)
-      if (!history_.HasData(count - 1 - i)) canvas.SetPixels(first + i * step, zero, scale_color_);
+  canvas.Brush().SetStyle(ui::bsSolid);
+  canvas.Brush().SetColor(scale_color_);
+  const int step = BetweenSpace();
+  for (int i = 0; i < count && zero >= inner.Top && zero < inner.Bottom; ++i)
+    if (!data[static_cast<std::size_t>(i)]) {
+      int end = i + 1;
+      while (step == 1 && end < count && !data[static_cast<std::size_t>(end)]) ++end;
+      canvas.FillRect(ui::TRect{first + i * step, zero, first + (end - 1) * step + 1, zero + 1});
+      i = end - 1;
+    }
+  canvas.Brush().SetStyle(ui::bsClear);
 
   // Lines at the round values between the limits, the zero level left to the bars.
   if (!show_scale_ || count <= 0) return;
   const std::int64_t span = ValueMax() - std::max<std::int64_t>(ValueMin(), 0);
-  const int rows = std::max(1, layout.ZeroLine - inner.Top);
+  const int rows = std::max(1, zero - inner.Top);
   const std::int64_t scale_step = format.ScaleStep(span, rows, kScaleSpacing);
   if (scale_step <= 0) return;
-  const auto covered = [this](int cx) { return Covered(cx); };
   for (std::int64_t v = (ValueMin() / scale_step) * scale_step; v < ValueMax(); v += scale_step)
-    if (v != 0 && v > ValueMin()) overlay.ScaleLine(RowOf(v), covered);
+    if (v != 0 && v > ValueMin()) overlay.ScaleLine(RowOf(v));
 }
 
 }  // namespace mon

@@ -74,7 +74,6 @@ class TScaledVantrel : public ctl::TVantrel, public TSeriesView {
   void DrawOverlay();
   // The row TVantrel draws the value `v` at: its bar ends there.
   int RowOf(std::int64_t v) const;
-  TCovered Covered(int x) const;
 
   bool show_scale_ = true;
   TValueUnits units_ = vuNumber;

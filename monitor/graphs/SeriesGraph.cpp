@@ -1,6 +1,7 @@
 #include "monitor/graphs/SeriesGraph.h"
 
 #include <algorithm>
+#include <array>
 
 #include "ctl/TileImage.h"
 #include "rtl/Exceptions.h"
@@ -191,7 +192,19 @@ void TSeriesGraph::CalcLayout() {
 
 void TSeriesGraph::AddSample(std::span<const TSample> values) {
   history_.Push(values);
-  if (Visible()) Draw();
+  if (!Visible()) return;
+  // When the bar that scrolls out and every bar shown are alike (a link without traffic), the
+  // picture comes out as the one the last drawing showed: it is not composed again.
+  if (Width() == last_width_ && Height() == last_height_ && ScrolledAlike()) return;
+  Draw();
+}
+
+bool TSeriesGraph::ScrolledAlike() const {
+  if (history_.Size() <= values_count_) return false;
+  for (int back = 1; back <= values_count_; ++back)
+    for (int s = 0; s < history_.Series(); ++s)
+      if (history_.At(back, s) != history_.At(0, s)) return false;
+  return true;
 }
 
 void TSeriesGraph::SetHistory(const TSampleRing& history) {
@@ -232,60 +245,75 @@ std::optional<int> TSeriesGraph::SampleAt(int x) const {
   return values_count_ - 1 - index;
 }
 
-TCovered TSeriesGraph::Covered(int x) const {
-  const int step = between_space_;
-  if (x < inner_.Left || (x - inner_.Left) % step != 0) return {};
-  const int i = (x - inner_.Left) / step;
-  if (i >= values_count_) return {};
-  const int back = values_count_ - 1 - i;
-  if (!history_.HasData(back)) return {inner_.Top, inner_.Bottom};
-  if (style_ == gsMirrored) {
-    const int up = RowsOf(history_.At(back, 0).value_or(0), zero_row_ - inner_.Top);
-    const int down = history_.Series() > 1
-                         ? RowsOf(history_.At(back, 1).value_or(0), inner_.Bottom - zero_row_)
-                         : 0;
-    return {zero_row_ - up, zero_row_ + down};
-  }
-  std::int64_t sum = 0;
-  for (int s = 0; s < history_.Series(); ++s)
-    sum = SaturatingAdd(sum, std::max<std::int64_t>(history_.At(back, s).value_or(0), 0));
-  return {inner_.Bottom - RowsOf(sum, static_cast<int>(inner_.Height())), inner_.Bottom};
-}
-
-void TSeriesGraph::DrawBars(ui::TCanvas& canvas) {
+void TSeriesGraph::DrawBars(ui::TCanvas& canvas, std::span<TCovered> covered,
+                            std::span<bool> data) {
   canvas.Brush().SetStyle(ui::bsSolid);
   const int rows = static_cast<int>(inner_.Height());
+  const int series = history_.Series();
+  // Each series' segment of neighbouring bars is drawn as one box while it stays the same
+  // (bars stand a pixel apart): a quiet graph is a few boxes, not a box per bar.
+  struct TRun {
+    int left = 0, right = 0, top = 0, bottom = 0;
+  };
+  std::array<TRun, TSampleRing::kMaxSeries> runs{};
+  const auto flush = [&](int s) {
+    TRun& r = runs[static_cast<std::size_t>(s)];
+    if (r.left < r.right && r.top < r.bottom) {
+      canvas.Brush().SetColor(SeriesColor(s));
+      canvas.FillRect(ui::TRect{r.left, r.top, r.right, r.bottom});
+    }
+    r = TRun{};
+  };
+  const auto segment = [&](int s, int x, int top, int bottom) {
+    TRun& r = runs[static_cast<std::size_t>(s)];
+    if (between_space_ == 1 && r.right == x && r.top == top && r.bottom == bottom) {
+      r.right = x + 1;
+      return;
+    }
+    flush(s);
+    r = TRun{x, x + 1, top, bottom};
+  };
   for (int i = 0; i < values_count_; ++i) {
     const int back = values_count_ - 1 - i;
-    if (back >= history_.Size()) continue;
+    const std::size_t at = static_cast<std::size_t>(i);
+    std::array<std::int64_t, TSampleRing::kMaxSeries> v{};
+    data[at] = false;
+    for (int s = 0; s < series; ++s)
+      if (const TSample sample = history_.At(back, s)) {
+        v[static_cast<std::size_t>(s)] = std::max<std::int64_t>(*sample, 0);
+        data[at] = true;
+      }
     const int x = inner_.Left + i * between_space_;
-    auto bar = [&](int top, int bottom, int series) {
-      if (top >= bottom) return;
-      canvas.Brush().SetColor(SeriesColor(series));
-      canvas.FillRect(ui::TRect{x, top, x + 1, bottom});
-    };
+    if (!data[at]) {
+      covered[at] = TCovered{inner_.Top, inner_.Bottom};
+      for (int s = 0; s < series; ++s) segment(s, x, 0, 0);
+      continue;
+    }
     if (style_ == gsMirrored) {
-      bar(zero_row_ - RowsOf(history_.At(back, 0).value_or(0), zero_row_ - inner_.Top), zero_row_,
-          0);
-      if (history_.Series() > 1)
-        bar(zero_row_,
-            zero_row_ + RowsOf(history_.At(back, 1).value_or(0), inner_.Bottom - zero_row_), 1);
+      const int up = zero_row_ - RowsOf(v[0], zero_row_ - inner_.Top);
+      const int down = zero_row_ + (series > 1 ? RowsOf(v[1], inner_.Bottom - zero_row_) : 0);
+      segment(0, x, up, zero_row_);
+      if (series > 1) segment(1, x, zero_row_, down);
+      covered[at] = TCovered{up, down};
       continue;
     }
     // Each series on top of those before it, from the bottom.
     std::int64_t sum = 0;
     int below = inner_.Bottom;
-    for (int s = 0; s < history_.Series(); ++s) {
-      sum = SaturatingAdd(sum, std::max<std::int64_t>(history_.At(back, s).value_or(0), 0));
+    for (int s = 0; s < series; ++s) {
+      sum = SaturatingAdd(sum, v[static_cast<std::size_t>(s)]);
       const int top = inner_.Bottom - RowsOf(sum, rows);
-      bar(top, below, s);
+      segment(s, x, top, below);
       below = top;
     }
+    covered[at] = TCovered{below, inner_.Bottom};
   }
+  for (int s = 0; s < series; ++s) flush(s);
 }
 
-void TSeriesGraph::DrawOverlay(ui::TCanvas& canvas) {
-  TOverlay overlay(canvas, inner_, scale_color_);
+void TSeriesGraph::DrawOverlay(ui::TCanvas& canvas, std::span<const TCovered> covered,
+                               std::span<const bool> data) {
+  TOverlay overlay(canvas, inner_, scale_color_, TBars{inner_.Left, between_space_, covered, data});
   const TValueFormat format = Format();
   const int h = overlay.LineHeight();
   const bool live = state_ == dsLive && history_.HasData(0);
@@ -321,19 +349,17 @@ void TSeriesGraph::DrawOverlay(ui::TCanvas& canvas) {
       }
     }
   }
-
-  overlay.NoDataBars(history_, inner_.Left, between_space_, values_count_);
+  overlay.NoDataBars();
 
   if (!show_scale_ || values_count_ <= 0) return;
-  const auto covered = [this](int x) { return Covered(x); };
   const int up_rows = zero_row_ - inner_.Top;
   const std::int64_t scale_step = format.ScaleStep(value_max_, up_rows, kScaleSpacing);
   for (std::int64_t v = scale_step; scale_step > 0 && v < value_max_; v += scale_step) {
-    overlay.ScaleLine(zero_row_ - RowsOf(v, up_rows), covered);
+    overlay.ScaleLine(zero_row_ - RowsOf(v, up_rows));
     if (style_ == gsMirrored)
-      overlay.ScaleLine(zero_row_ + RowsOf(v, inner_.Bottom - zero_row_) - 1, covered);
+      overlay.ScaleLine(zero_row_ + RowsOf(v, inner_.Bottom - zero_row_) - 1);
   }
-  if (style_ == gsMirrored) overlay.ScaleLine(zero_row_, covered);
+  if (style_ == gsMirrored) overlay.ScaleLine(zero_row_);
 }
 
 void TSeriesGraph::Draw() {
@@ -349,8 +375,12 @@ void TSeriesGraph::Draw() {
     canvas.FillRect(inner_);
   }
   if (bevel_ != ui::bvNone) DrawBevel(canvas, Width(), Height(), bevel_ == ui::bvRaised);
-  DrawBars(canvas);
-  DrawOverlay(canvas);
+  // What each bar covers, for the overlay to pass behind them; one drawing's, on the stack.
+  std::array<TCovered, TSampleRing::kCapacity> covered;
+  std::array<bool, TSampleRing::kCapacity> data;
+  const auto n = static_cast<std::size_t>(values_count_);
+  DrawBars(canvas, std::span(covered.data(), n), std::span(data.data(), n));
+  DrawOverlay(canvas, std::span(covered.data(), n), std::span(data.data(), n));
   Canvas().Draw(0, 0, &bitmap);
 }
 

@@ -93,7 +93,7 @@ class TSeriesGraph : public ui::TGraphicControl, public TSeriesView {
   // How many bars fit, from the last layout (at most 1000).
   int ValuesCount() const { return values_count_; }
 
-  // TSeriesView.
+  // TSeriesView. AddSample draws at once when visible, unless the picture would not change.
   int SeriesCount() const override { return series_->Count() == 0 ? 1 : series_->Count(); }
   std::string SeriesName(int index) const override;
   void AddSample(std::span<const TSample> values) override;
@@ -118,12 +118,14 @@ class TSeriesGraph : public ui::TGraphicControl, public TSeriesView {
  private:
   void CalcLayout();
   void Draw();
-  void DrawBars(ui::TCanvas& canvas);
-  void DrawOverlay(ui::TCanvas& canvas);
+  // Whether the newest sample and all that were shown before it are alike.
+  bool ScrolledAlike() const;
+  // Draws the bars and notes what each covers and whether it has data.
+  void DrawBars(ui::TCanvas& canvas, std::span<TCovered> covered, std::span<bool> data);
+  void DrawOverlay(ui::TCanvas& canvas, std::span<const TCovered> covered,
+                   std::span<const bool> data);
   // Pixel rows that `value` fills of a half (or whole) `rows` high.
   int RowsOf(std::int64_t value, int rows) const;
-  // What the bars cover in column x, and the series' colour index of each pixel drawn.
-  TCovered Covered(int x) const;
   ui::TColor SeriesColor(int index) const;
 
   rtl::ShortString after_string_;

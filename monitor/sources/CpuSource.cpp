@@ -1,5 +1,6 @@
 #include "monitor/sources/CpuSource.h"
 
+#include <algorithm>
 #include <array>
 
 #include "monitor/sources/TextScan.h"
@@ -42,6 +43,12 @@ std::int64_t Share(std::uint64_t part, std::uint64_t total) {
 
 TCpuSource::TCpuSource(std::string_view root) : TProcSource("cpu", root, "stat") {}
 
+void TCpuSource::Want(std::span<const std::string> channels) {
+  first_line_only_ = std::all_of(channels.begin(), channels.end(), [](const std::string& c) {
+    return c == "cpu" || c.rfind("cpu ", 0) == 0;
+  });
+}
+
 void TCpuSource::Parse(std::string_view text, std::uint64_t) {
   lines_.clear();
   TLineScanner scanner(text);
@@ -54,6 +61,8 @@ void TCpuSource::Parse(std::string_view text, std::uint64_t) {
       if (!lines_.empty()) break;
       continue;
     }
+    // The total's line is the first; asked for it alone, the source has read no more.
+    if (first_line_only_ && !lines_.empty()) break;
     if (!scanner.Complete()) {
       SetError(LineError(Path(), scanner.Number(), "cut short"));
       break;

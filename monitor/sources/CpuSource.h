@@ -29,7 +29,12 @@ class TCpuSource : public TProcSource {
   // The channels of one processor line: busy, then user, system and I/O wait.
   static constexpr std::size_t kChannelsPerLine = 4;
 
+  // Shown only the channels of all processors together ("cpu", "cpu user", ...), the source
+  // reads and parses the first line alone.
+  void Want(std::span<const std::string> channels) override;
+
  protected:
+  std::size_t LinesNeeded() const override { return first_line_only_ ? 1 : 0; }
   void Parse(std::string_view text, std::uint64_t now) override;
 
  private:
@@ -44,6 +49,7 @@ class TCpuSource : public TProcSource {
   std::vector<std::optional<TTimes>> last_;
   std::vector<TLine> lines_;  // the lines of the sample being taken
   std::vector<std::array<TChannel, kChannelsPerLine>> fresh_;  // of processors new in it
+  bool first_line_only_ = false;
 };
 
 }  // namespace mon

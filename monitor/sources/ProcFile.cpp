@@ -6,6 +6,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -43,26 +44,26 @@ bool TProcFile::Open(rtl::TFileDescriptor& fd) {
   return true;
 }
 
-bool TProcFile::Read() {
+bool TProcFile::Read(std::size_t lines) {
   error_.clear();
   size_ = 0;
   if (buffer_.empty()) buffer_.resize(kFirstSize);
   if (kept_.Get() >= 0) {
-    if (ReadFrom(kept_.Get())) return true;
+    if (ReadFrom(kept_.Get(), lines)) return true;
     kept_.Reset(-1);  // opened again next time: the file may have gone and come back
     return false;
   }
   rtl::TFileDescriptor fd(-1);
-  if (!Open(fd) || !ReadFrom(fd.Get())) return false;
+  if (!Open(fd) || !ReadFrom(fd.Get(), lines)) return false;
   struct statfs where;
   if (::fstatfs(fd.Get(), &where) == 0 && where.f_type == PROC_SUPER_MAGIC) kept_ = std::move(fd);
   return true;
 }
 
-bool TProcFile::ReadFrom(int fd) {
+bool TProcFile::ReadFrom(int fd, std::size_t lines) {
   // From offset 0 with pread: a descriptor held open needs no seek, and the kernel writes the
   // text anew for a reading that starts there.
-  std::size_t size = 0;
+  std::size_t size = 0, ends = 0;
   for (;;) {
     if (size == buffer_.size()) {
       if (buffer_.size() >= kMaxSize) return Fail("larger than 16 MiB", 0);
@@ -77,6 +78,15 @@ bool TProcFile::ReadFrom(int fd) {
     if (n == 0) {
       size_ = size;
       return true;
+    }
+    // Enough lines: the rest is not asked for, nor is the end of the file looked for.
+    if (lines > 0) {
+      ends += static_cast<std::size_t>(
+          std::count(buffer_.data() + size, buffer_.data() + size + n, '\n'));
+      if (ends >= lines) {
+        size_ = size + static_cast<std::size_t>(n);
+        return true;
+      }
     }
     size += static_cast<std::size_t>(n);
   }

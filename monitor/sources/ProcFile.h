@@ -32,8 +32,9 @@ class TProcFile {
   // Reads the file anew. On success returns true and Text() holds its contents; otherwise
   // returns false and Error() says why ("<path>: cannot open: No such file or directory"), and
   // the next reading opens the file again. Only regular files are read: a FIFO or a device
-  // below the root is refused, never waited on.
-  bool Read();
+  // below the root is refused, never waited on. With `lines`, reads no further than is needed
+  // for the first that many complete lines (the whole file when it has fewer).
+  bool Read(std::size_t lines = 0);
   std::string_view Text() const { return {buffer_.data(), size_}; }
   const std::string& Error() const { return error_; }
   // Whether the file is held open between readings (a kernel file, once read).
@@ -41,7 +42,7 @@ class TProcFile {
 
  private:
   bool Open(rtl::TFileDescriptor& fd);
-  bool ReadFrom(int fd);
+  bool ReadFrom(int fd, std::size_t lines);
   bool Fail(std::string_view what, int error_number);
 
   std::string path_;

@@ -62,6 +62,10 @@ class TSource {
   // stream that has ended).
   virtual int Fd() const { return -1; }
 
+  // Tells the source which channels are shown: it may then read and parse only what they need
+  // (the others may have no values). Without it, every channel is.
+  virtual void Want(std::span<const std::string> channels) { (void)channels; }
+
   // Takes the samples available now and passes each to `sink`: a polled source takes one, a
   // stream source one for each complete line that has arrived. `now` is the time in
   // milliseconds on a steady clock of the caller's choice; rates are measured with it. Never

@@ -26,6 +26,7 @@ const std::uint32_t kA = ui::ColorToPixel(ui::clLime);
 const std::uint32_t kB = ui::ColorToPixel(ui::clRed);
 const std::uint32_t kBg = ui::ColorToPixel(ui::clBlack);
 const std::uint32_t kFaint = ui::ColorToPixel(ui::clGray);
+const std::uint32_t kLine = 0x404040;  // scale lines: half as bright as the faint colour
 
 class Graphs : public ::testing::Test {
  protected:
@@ -127,7 +128,23 @@ TEST_F(Graphs, WideningShowsOlderSamplesAndMarksTheTimeWithout) {
   EXPECT_TRUE(newest_hatched);
 }
 
-// Scale lines are dotted at round values, behind the bars and never through the caption.
+// A sample that leaves the picture as it was (all bars shown alike, the one scrolling out too)
+// is not drawn again; any other is, at once.
+TEST_F(Graphs, APictureThatWouldNotChangeIsNotComposedAgain) {
+  auto& g = Series(10, 40, mon::gsStacked);
+  const mon::TSample zero[] = {0, 0}, some[] = {30, 0};
+  for (int i = 0; i < 11; ++i) g.AddSample(zero);
+  Shown();
+  // A mark on the form's pixels where the graph is: a drawing of the graph would cover it.
+  auto marked = [&] { return form.Surface().Pixel(9, 39) == 0x123456; };
+  form.Surface().Row(39)[9] = 0x123456;
+  g.AddSample(zero);
+  EXPECT_TRUE(marked());
+  g.AddSample(some);
+  EXPECT_FALSE(marked());
+}
+
+// Scale lines stand at round values, behind the bars and never through the caption.
 TEST_F(Graphs, ScaleLinesPassBehindTheBarsAndAroundTheTexts) {
   auto& g = Series(200, 100, mon::gsStacked);
   g.SetDescString("cpu");
@@ -136,7 +153,7 @@ TEST_F(Graphs, ScaleLinesPassBehindTheBarsAndAroundTheTexts) {
     g.AddSample(sample);
   }
   const ui::TSurface& s = Shown();
-  // 100 on 100 rows: lines every 20 (row 100 - 20k), dotted on the background only.
+  // 100 on 100 rows: lines every 20 (row 100 - 20k), on the background only.
   for (int row : {80, 60, 40, 20}) {
     int faint = 0;
     for (int x = 100; x < 200; ++x) {
@@ -145,13 +162,13 @@ TEST_F(Graphs, ScaleLinesPassBehindTheBarsAndAroundTheTexts) {
       if (tall || row >= 90) {
         EXPECT_EQ(p, kA) << x << "," << row;
       } else {
-        faint += p == kFaint;
+        faint += p == kLine;
       }
     }
     EXPECT_GT(faint, 10) << row;
   }
   // The caption's row keeps the background between its letters: no line runs there.
-  for (int x = 0; x < 200; ++x) EXPECT_NE(s.Pixel(x, 1), kFaint) << x;
+  for (int x = 0; x < 200; ++x) EXPECT_NE(s.Pixel(x, 1), kLine) << x;
 }
 
 // The caption loses its name, then its decimals, then the total, then the unit.
@@ -181,7 +198,7 @@ TEST_F(Graphs, CaptionsAreShortenedInTheirOrderToFit) {
 
 // TScaledVantrel paints over TVantrel's picture and changes nothing else of it: every pixel
 // that differs from a plain TVantrel's with the same properties and values lies on the text
-// line at the top or is a dot of a scale line on the background.
+// line at the top or is a scale line's on the background.
 TEST_F(Graphs, TheScaledVantrelKeepsTheGraphsOwnDrawing) {
   auto* plain = new ctl::TVantrel(&form);
   auto* scaled = new mon::TScaledVantrel(&form);
@@ -212,7 +229,7 @@ TEST_F(Graphs, TheScaledVantrelKeepsTheGraphsOwnDrawing) {
       ++differing;
       if (y < text_bottom) continue;
       EXPECT_EQ(theirs, kBg) << x << "," << y << ": a bar's pixel changed";
-      EXPECT_EQ(mine, kFaint) << x << "," << y;
+      EXPECT_EQ(mine, kLine) << x << "," << y;
     }
   EXPECT_GT(differing, 0);
   // Its entries are TVantrel's own, the history beside them.

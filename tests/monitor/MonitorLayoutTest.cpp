@@ -3,6 +3,9 @@
 // the source and the value of the bar under the pointer.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -160,6 +163,51 @@ TEST(MonitorSampling, AFormReadAgainKeepsTheHistory) {
   ui::Application().Run();
   EXPECT_EQ(before, (std::vector<int>{5, 5, 5, 5, 5}));
   EXPECT_EQ(after, before);
+}
+
+// A stream that falls silent says so on its graphs until its next line; one that ended says
+// that, and keeps what it showed.
+TEST(MonitorSampling, AStreamSaysOnItsGraphsThatItFellSilentOrEnded) {
+  constexpr std::uint64_t kMs = ui::THeadlessSystem::kMillisecond;
+  ui::THeadlessSystem system;
+  mon::RegisterMonitorClasses();
+  const std::span<const std::uint8_t> bytes = InputFormText();
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  ui::TApplication::SetFormLoader(
+      [text](ui::TForm& f) { mon::LoadFormText(dynamic_cast<mon::TMonitorForm&>(f), text, true); });
+  mon::TMonitorForm* form = nullptr;
+  ui::Application().CreateForm(form);
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  mon::TSamplerOptions options;
+  options.input = std::make_unique<mon::TStreamSource>("stdin", fds[0]);
+  options.clock = [&system] { return system.Now() / kMs; };
+  mon::TSampler* sampler = new mon::TSampler(&ui::Application(), std::move(options));
+  sampler->Attach(*form);
+  const auto* graph = dynamic_cast<const mon::TScaledVantrel*>(Graphs(*form)[0]);
+  ASSERT_NE(graph, nullptr);
+  auto write = [&](const char* line) {
+    ASSERT_EQ(::write(fds[1], line, std::strlen(line)), static_cast<ssize_t>(std::strlen(line)));
+  };
+  write("1 2\n");
+  std::vector<mon::TDataState> states;
+  system.At(500 * kMs, [&] { states.push_back(graph->DataState()); });
+  system.At(5000 * kMs, [&] {
+    states.push_back(graph->DataState());
+    write("3 4\n");
+  });
+  system.At(5500 * kMs, [&] {
+    states.push_back(graph->DataState());
+    ::close(fds[1]);
+  });
+  system.At(6500 * kMs, [&] {
+    states.push_back(graph->DataState());
+    ui::Application().Terminate();
+  });
+  ui::Application().Run();
+  ::close(fds[0]);
+  EXPECT_EQ(states,
+            (std::vector<mon::TDataState>{mon::dsLive, mon::dsNoData, mon::dsLive, mon::dsEnded}));
 }
 
 // Without a place of its own and without a window manager, the window goes to the screen's top

@@ -7,7 +7,9 @@
 
 #include <fstream>
 
+#include "FailingAllocations.h"
 #include "ProcFixture.h"
+#include "monitor/sources/CpuSource.h"
 #include "monitor/sources/NetSource.h"
 #include "monitor/sources/ProcFile.h"
 #include "monitor/sources/ProcSources.h"
@@ -337,6 +339,40 @@ TEST(ProcSources, ReportDamagedFilesAndKeepWhatIsSound) {
   EXPECT_EQ(ChannelNames(*missing.sources[2]), (std::vector<std::string>{"wlan1 rx", "wlan1 tx"}));
   EXPECT_EQ(ChannelNames(*missing.sources[3]),
             (std::vector<std::string>{"disk read", "disk write", "sdb read", "sdb write"}));
+}
+
+// Once its channels exist, a sample is read and parsed without taking memory: the buffers of
+// the first samples serve the next.
+TEST(ProcSources, TakeSamplesWithoutAllocating) {
+  for (const char* set : {"linux-7.3", "linux-2.6.18"}) {
+    SCOPED_TRACE(set);
+    auto sources = mon::MakeProcSources(FixtureSet(set), true);
+    int delivered = 0;
+    const mon::TSampleSink sink = [&delivered](std::span<const mon::TValue>) { ++delivered; };
+    for (std::uint64_t now : {1000, 2000})
+      for (auto& source : sources) source->Take(now, sink);
+    for (auto& source : sources) {
+      test_support::FailAllocation(1);
+      source->Take(3000, sink);
+      EXPECT_FALSE(test_support::StopFailingAllocations()) << source->Name();
+      EXPECT_EQ(source->Error(), "") << source->Name();
+    }
+    EXPECT_EQ(delivered, 3 * static_cast<int>(sources.size()));
+  }
+}
+
+// Shown only the total, the processor source parses the first line alone.
+TEST(ProcSources, ReadOnlyTheProcessorLinesShown) {
+  mon::TCpuSource cpu(FixtureSet("linux-7.3"));
+  const std::vector<std::string> total = {"cpu user", "cpu system", "cpu iowait", "cpu"};
+  cpu.Want(total);
+  TakeOne(cpu, 0);
+  EXPECT_EQ(ChannelNames(cpu),
+            (std::vector<std::string>{"cpu", "cpu user", "cpu system", "cpu iowait"}));
+  const std::vector<std::string> one_core = {"cpu3"};
+  cpu.Want(one_core);
+  TakeOne(cpu, 1000);
+  EXPECT_EQ(ChannelNames(cpu).size(), 16u * mon::TCpuSource::kChannelsPerLine);
 }
 
 // A kernel file is read again through the descriptor it was first read with; a copy in a
