@@ -12,7 +12,7 @@ BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev libpng-dev libsdl2-dev libx11-dev libxcb1-dev libxcb-shm0-dev libcairo2-dev
-  libwayland-dev fonts-liberation xfonts-base xvfb xauth openbox weston xdotool
+  libwayland-dev fonts-liberation xfonts-base xvfb xauth openbox weston xdotool x11-apps
 )
 # What the fuzz targets need besides: clang with libFuzzer and the sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-dev)
