@@ -19,6 +19,7 @@
 #include "MonitorForm.h"
 #include "Registration.h"
 #include "Sampler.h"
+#include "SignalWatch.h"
 #include "ToolSupport.h"
 #include "monitor/sources/ChildProcess.h"
 #include "monitor/sources/CommandSource.h"
@@ -213,7 +214,9 @@ void RunMonitor(const TOptions& o, ui::TSurface* shown) {
   TSampler* sampler = nullptr;
   std::unique_ptr<TFileWatch> watch;
   std::unique_ptr<TRealTimer> deadline;
+  std::unique_ptr<TSignalWatch> signals;
   std::string timed_out;
+  int ended_by = 0;
   try {
     if (o.geometry) Place(*form, *o.geometry);
     if (o.on_top) form->SetFormStyle(ui::fsStayOnTop);
@@ -221,6 +224,10 @@ void RunMonitor(const TOptions& o, ui::TSurface* shown) {
     sampler = new TSampler(&ui::Application(), std::move(so));
     sampler->FreeNotification(form);
     sampler->Attach(*form);
+    signals = std::make_unique<TSignalWatch>([&](int signal_number) {
+      ended_by = signal_number;
+      ui::Application().Terminate();
+    });
     if (o.form && !o.snapshot) {
       watch = std::make_unique<TFileWatch>(*o.form);
       ui::TApplication::WindowSystem()->Watch(watch->Fd(), [&] {
@@ -245,6 +252,7 @@ void RunMonitor(const TOptions& o, ui::TSurface* shown) {
     }
   } catch (...) {
     if (watch) ui::TApplication::WindowSystem()->Unwatch(watch->Fd());
+    signals.reset();
     delete sampler;
     delete form;  // else the application would show it at its next Run
     throw;
@@ -252,7 +260,12 @@ void RunMonitor(const TOptions& o, ui::TSurface* shown) {
   ui::Application().Run();
   if (watch) ui::TApplication::WindowSystem()->Unwatch(watch->Fd());
   deadline.reset();
+  signals.reset();
   if (!timed_out.empty()) throw rtl::EInOutError(timed_out);
+  // A window ends on a signal as when it is closed; a snapshot cut short writes nothing.
+  if (ended_by != 0 && headless)
+    throw rtl::EInOutError("--snapshot: ended by signal " + std::to_string(ended_by) + " (" +
+                           strsignal(ended_by) + ") before its samples were taken");
 
   if (headless) {
     const ui::TSurface& pixels = headless->MainWindow().pixels;

@@ -74,19 +74,23 @@ void Unregister(pid_t group) {
 }
 
 extern "C" void EndChildrenAndDie(int signal_number) {
-  const int saved = errno;
-  for (std::atomic<pid_t>& slot : g_groups)
-    if (const pid_t group = slot.load(); group > 0) {
-      ::kill(-group, SIGTERM);
-      // A group stopped by a signal of its own takes SIGTERM only once it goes on.
-      ::kill(-group, SIGCONT);
-    }
-  errno = saved;
+  SignalChildren(SIGTERM);
   // The handler was installed to run once: the signal now does what it would have done.
   ::raise(signal_number);
 }
 
 }  // namespace
+
+void SignalChildren(int signal_number) {
+  const int saved = errno;
+  for (std::atomic<pid_t>& slot : g_groups)
+    if (const pid_t group = slot.load(); group > 0) {
+      ::kill(-group, signal_number);
+      // A group stopped by a signal of its own takes the signal only once it goes on.
+      ::kill(-group, SIGCONT);
+    }
+  errno = saved;
+}
 
 void EndChildrenOnSignals() {
   for (int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM,

@@ -19,6 +19,9 @@ namespace mon {
 // usual course. A signal that is ignored, or already handled (by a debugger, the sanitizers),
 // is left as it is. Call once at start, before any child is started.
 void EndChildrenOnSignals();
+// Sends `signal_number` to the process group of every running child (and SIGCONT after it, so
+// that a stopped group takes it). Safe in a signal handler.
+void SignalChildren(int signal_number);
 
 class TChildProcess {
  public:

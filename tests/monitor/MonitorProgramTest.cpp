@@ -25,6 +25,7 @@
 #include "Options.h"
 #include "PrivateX.h"
 #include "ProcFixture.h"
+#include "ProcessFixture.h"
 #include "RunProgram.h"
 #include "SurfaceAssert.h"
 #include "ctl/Vantrel.h"
@@ -207,36 +208,6 @@ TEST_F(MonitorProgram, TakesACommandsLinesAsTheyCome) {
   }
 }
 
-// Whether the process `pid` has ended (gone, or a zombie nobody reaps), waiting for it up to a
-// deadline that only bounds a failure.
-bool Ended(pid_t pid) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  for (;;) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return true;
-    const std::size_t close = line.rfind(')');
-    if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z')
-      return true;
-    if (std::chrono::steady_clock::now() > end) return false;
-    ::usleep(10000);
-  }
-}
-
-// The number a command wrote into `file` once it started; 0 when it did not within the
-// deadline.
-pid_t PidFrom(const fs::path& file) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < end) {
-    std::ifstream in(file);
-    pid_t pid = 0;
-    std::string rest;
-    if (in >> pid && pid > 0 && std::getline(in, rest)) return pid;
-    ::usleep(10000);
-  }
-  return 0;
-}
-
 // However the monitor is ended, the command and what it started end with it.
 TEST_F(MonitorProgram, TheCommandEndsWithTheMonitor) {
   for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
@@ -248,16 +219,25 @@ TEST_F(MonitorProgram, TheCommandEndsWithTheMonitor) {
                                 "; echo $$ > " + Path("shell").string() + "; wait";
     platform_test::TChild monitor({VANTREL_MONITOR, "--snapshot", Path("a.png").string(),
                                    "--samples", "5", "--command", command});
-    const pid_t shell = PidFrom(Path("shell"));
-    const pid_t started = PidFrom(Path("started"));
+    const pid_t shell = monitor_test::PidFrom(Path("shell"));
+    const pid_t started = monitor_test::PidFrom(Path("started"));
     ASSERT_GT(shell, 0);
     ASSERT_GT(started, 0);
     monitor.Signal(signal_number);
     const int status = monitor.Wait();
     ASSERT_NE(status, -1) << "the monitor did not end";
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
-    EXPECT_TRUE(Ended(shell));
-    EXPECT_TRUE(Ended(started));
+    if (signal_number == SIGQUIT) {
+      // A signal the monitor does not end on of its own accord takes its course.
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+    } else {
+      // Hangup, interrupt and termination end the loop; a snapshot cut short says so.
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+      EXPECT_NE(monitor.Err().find("--snapshot: ended by signal " + std::to_string(signal_number)),
+                std::string::npos)
+          << monitor.Err();
+    }
+    EXPECT_TRUE(monitor_test::Ended(shell));
+    EXPECT_TRUE(monitor_test::Ended(started));
     EXPECT_FALSE(fs::exists(Path("a.png")));
   }
 }
@@ -293,9 +273,9 @@ TEST_F(MonitorProgram, ASnapshotWithoutSamplesTimesOut) {
           << run.err;
     }
     EXPECT_FALSE(fs::exists(Path("a.png")));
-    const pid_t pid = PidFrom(Path("pid"));
+    const pid_t pid = monitor_test::PidFrom(Path("pid"));
     ASSERT_GT(pid, 0);
-    EXPECT_TRUE(Ended(pid));
+    EXPECT_TRUE(monitor_test::Ended(pid));
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "PrivateX.h"
 #include "ProcFixture.h"
+#include "ProcessFixture.h"
 #include "XWindow.h"
 
 namespace {
@@ -185,6 +186,20 @@ TEST_F(MonitorUnderAManager, TheFormIsReadAgainWhenItChanges) {
   EXPECT_NE(FindNamed(display_, DefaultRootWindow(display_), "two"), 0u);
   m->Signal(SIGTERM);
   EXPECT_NE(m->Wait(), -1);
+}
+
+// A signal to end ends the window as closing it does: cleanly, and with its command.
+TEST_F(MonitorUnderAManager, ASignalClosesTheWindowAndEndsTheCommand) {
+  const std::string pid_file = (fs::path(dir_.Path()) / "pid").string();
+  auto m = Monitor({"--command", "echo $$ > " + pid_file + "; exec sleep 1000"});
+  ASSERT_NE(Shown("vantrel-monitor").window, 0u) << m->Err();
+  const pid_t pid = monitor_test::PidFrom(pid_file);
+  ASSERT_GT(pid, 0);
+  m->Signal(SIGTERM);
+  const int status = m->Wait();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << m->Err();
+  EXPECT_TRUE(monitor_test::Ended(pid));
 }
 
 }  // namespace
