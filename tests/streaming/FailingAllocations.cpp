@@ -26,7 +26,7 @@ bool StopFailingAllocations() {
 
 }  // namespace test_support
 
-// The array and non-throwing forms of the library call these.
+// The ordinary forms; the array and non-throwing ones below go through them.
 void* operator new(std::size_t size) {
   if (g_countdown.load(std::memory_order_relaxed) > 0 && --g_countdown == 0) {
     g_struck = true;
@@ -41,5 +41,39 @@ void operator delete(void* p) noexcept {
 }
 
 void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+// The other forms, so that every allocation of the program goes the same way (the sanitizers
+// check that what one form took, the matching form gives back).
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return ::operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+void* operator new[](std::size_t size) {
+  return ::operator new(size);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return ::operator new(size, tag);
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
   std::free(p);
 }
