@@ -68,7 +68,8 @@ std::string WithCoreRow(std::string_view form_text, int cores) {
     Set(g, "Width", ui::TValue::Integer(std::max<std::int64_t>(1, (width - 4) / cores - 4)));
     Set(g, "Height", ui::TValue::Integer(kRowHeight - 8));
     Set(g, "AfterString", ui::TValue::String(" %"));
-    Set(g, "DescString", ui::TValue::String(cpu_name));
+    // The row says what it is; each graph only which processor ("#3 12 %" fits its width).
+    Set(g, "DescString", ui::TValue::String("#" + std::to_string(i)));
     Set(g, "Divisor", ui::TValue::Integer(10));
     Set(g, "Series", series);
     Set(g, "ShowHint", ui::TValue::Boolean(true));

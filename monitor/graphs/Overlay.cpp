@@ -78,7 +78,7 @@ bool TOverlay::InText(int x, int y) const {
                      [&](const ui::TRect& r) { return r.Contains(x, y); });
 }
 
-void TOverlay::NoDataBars() {
+void TOverlay::NoDataBars(bool say) {
   const int count = static_cast<int>(bars_.data.size());
   for (int i = 0; i < count;) {
     if (bars_.data[static_cast<std::size_t>(i)]) {
@@ -87,7 +87,7 @@ void TOverlay::NoDataBars() {
     }
     int end = i;
     while (end < count && !bars_.data[static_cast<std::size_t>(end)]) ++end;
-    NoData(bars_.first_x + i * bars_.step, bars_.first_x + end * bars_.step, i == 0);
+    NoData(bars_.first_x + i * bars_.step, bars_.first_x + end * bars_.step, say && i == 0);
     i = end;
   }
 }
@@ -98,9 +98,15 @@ void TOverlay::NoData(int left, int right, bool say) {
   if (left >= right) return;
   constexpr std::string_view kNoData = "no data";
   const int w = canvas_.TextWidth(kNoData);
-  if (say && right - left >= w + 8 && inner_.Bottom - inner_.Top >= line_height_)
-    Text(left + (right - left - w) / 2,
-         inner_.Top + (inner_.Bottom - inner_.Top - line_height_) / 2, kNoData, faint_);
+  const int x = left + (right - left - w) / 2;
+  const int y = inner_.Top + (inner_.Bottom - inner_.Top - line_height_) / 2;
+  // Said where it has room, and not over a caption that may say it already.
+  const ui::TRect box{x - 1, y, x + w + 1, y + line_height_};
+  const bool room = right - left >= w + 8 && inner_.Bottom - inner_.Top >= line_height_ &&
+                    std::none_of(texts_.begin(), texts_.end(), [&](const ui::TRect& r) {
+                      return !ui::Intersect(r, box).IsEmpty();
+                    });
+  if (say && room) Text(x, y, kNoData, faint_);
   // Diagonals x - y = kHatch × k, fixed to the graph, so that the hatch stands still as the
   // graph scrolls beside it: each drawn as the lines between the texts.
   constexpr int kHatch = 6;

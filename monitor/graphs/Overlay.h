@@ -57,9 +57,9 @@ class TOverlay {
   int Text(int x, int y, std::string_view text, ui::TColor color);
   // Writes `text` in the faint colour.
   int FaintText(int x, int y, std::string_view text) { return Text(x, y, text, faint_); }
-  // Hatches the bars without data, around the texts; the time before the first sample says
-  // "no data" where it has room.
-  void NoDataBars();
+  // Hatches the bars without data, around the texts; with `say`, the time before the first
+  // sample says "no data" where it has room (a caption without a value says it already).
+  void NoDataBars(bool say);
   // A faint line along `row` across the inner area, behind the bars and off the texts.
   void ScaleLine(int row);
 

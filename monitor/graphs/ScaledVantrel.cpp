@@ -167,7 +167,7 @@ void TScaledVantrel::DrawOverlay() {
   const bool live = caption.value.has_value();
   overlay.Text(x, top, FitCaption(canvas, caption, format, inner.Right - 2 - x),
                live ? ColorText() : scale_color_);
-  overlay.NoDataBars();
+  overlay.NoDataBars(live);
   // TVantrel draws every entry down to the zero level; without data that dot is the hatch's.
   canvas.Brush().SetStyle(ui::bsSolid);
   canvas.Brush().SetColor(scale_color_);

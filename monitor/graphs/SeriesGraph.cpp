@@ -338,18 +338,17 @@ void TSeriesGraph::DrawOverlay(ui::TCanvas& canvas, std::span<const TCovered> co
     for (int s = 0; s < history_.Series(); ++s)
       if (const TSample v = history_.At(0, s)) total = SaturatingAdd(total.value_or(0), *v);
     caption(inner_.Top, desc_string_, total, color_text_);
-    // The legend: each series' name in its colour, as many as fit.
-    if (history_.Series() > 1 && inner_.Height() >= 3 * h) {
+    // The legend: each series' name in its colour, where all of them fit.
+    constexpr int kGap = 5;
+    int legend = -kGap;
+    for (int s = 0; s < history_.Series(); ++s) legend += canvas.TextWidth(SeriesName(s)) + kGap;
+    if (history_.Series() > 1 && inner_.Height() >= 4 * h && legend <= inner_.Width() - 4) {
       int x = inner_.Left + 2;
-      for (int s = 0; s < history_.Series(); ++s) {
-        const std::string name = SeriesName(s);
-        if (name.empty()) continue;
-        if (x + canvas.TextWidth(name) > inner_.Right - 2) break;
-        x += overlay.Text(x, inner_.Top + h, name, SeriesColor(s)) + 5;
-      }
+      for (int s = 0; s < history_.Series(); ++s)
+        x += overlay.Text(x, inner_.Top + h, SeriesName(s), SeriesColor(s)) + kGap;
     }
   }
-  overlay.NoDataBars();
+  overlay.NoDataBars(live);
 
   if (!show_scale_ || values_count_ <= 0) return;
   const int up_rows = zero_row_ - inner_.Top;
