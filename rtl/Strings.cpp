@@ -88,4 +88,27 @@ std::vector<std::string> SplitLines(std::string_view text) {
   }
 }
 
+std::string PrintableText(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t start = pos;
+    const char32_t cp = NextCodePoint(text, pos);
+    // A byte taken as its Latin-1 character began no sequence of its own.
+    const bool stray = pos - start == 1 && static_cast<unsigned char>(text[start]) >= 0x80;
+    if (cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp <= 0x9F) && !stray) {
+      out.append(text, start, pos - start);
+      continue;
+    }
+    for (std::size_t i = start; i < pos; ++i) {
+      const auto b = static_cast<unsigned char>(text[i]);
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    }
+  }
+  return out;
+}
+
 }  // namespace rtl

@@ -124,11 +124,15 @@ std::int64_t ParseNumber(std::string_view text, std::string_view what, std::int6
 }
 
 std::string ReadWholeFile(const std::string& path, std::size_t limit) {
-  TFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Without O_NONBLOCK, opening a FIFO would wait for a writer, and a device could wait too.
+  TFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.Get() < 0) ThrowIo("Cannot open", path, errno);
   struct stat st {};
   if (::fstat(fd.Get(), &st) != 0) ThrowIo("Cannot read", path, errno);
   if (S_ISDIR(st.st_mode)) ThrowIo("Cannot read", path, EISDIR);
+  // Only a file has a whole to read: a FIFO, a socket or a device may never end.
+  if (!S_ISREG(st.st_mode))
+    throw rtl::EInOutError("Cannot read '" + path + "': not a regular file");
   std::string data;
   char buffer[1 << 16];
   for (;;) {

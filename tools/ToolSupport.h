@@ -30,7 +30,8 @@ std::int64_t ParseNumber(std::string_view text, std::string_view what, std::int6
 std::string GroupedNumber(std::int64_t value);
 
 // The whole content of the file at `path`, at most `limit` bytes; raises rtl::EInOutError
-// naming the path (missing, a directory, unreadable, too large).
+// naming the path (missing, a directory, unreadable, too large, or no regular file: a FIFO or
+// a device is refused at once, never waited on).
 std::string ReadWholeFile(const std::string& path, std::size_t limit);
 
 // Writes the file at `path` whole: `write` fills a temporary file beside it (given its path),

@@ -1,6 +1,7 @@
-// Writes the reference of the published properties and events of TVantrel and TTileImage from
-// the class registry's own tables: type, default (the value after construction, as the text
-// form writes it) and what assigning the property refreshes.
+// Writes the reference of the published properties and events of TVantrel and TTileImage, and
+// of the monitor's graphs (TScaledVantrel, TSeriesGraph), from the class registry's own tables:
+// type, default (the value after construction, as the text form writes it) and what assigning
+// the property refreshes.
 //   vantrel-propdoc docs/properties.md           writes the page
 //   vantrel-propdoc --check docs/properties.md   exit code 1 when the page differs from it
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "ToolSupport.h"
 #include "ctl/Registration.h"
+#include "monitor/graphs/Registration.h"
 #include "ui/core/Component.h"
 #include "ui/streaming/ClassRegistry.h"
 #include "ui/streaming/StandardClasses.h"
@@ -30,7 +32,8 @@ constexpr char kHelp[] =
     "  --check  writes nothing; exit code 1 when page.md differs from what would be written\n"
     "  --help   this text\n";
 
-constexpr std::string_view kClasses[] = {"TVantrel", "TTileImage"};
+constexpr std::string_view kClasses[] = {"TVantrel", "TTileImage", "TScaledVantrel",
+                                         "TSeriesGraph"};
 
 // Names of a table, the first few when it is long.
 std::string Names(ui::TIdentTable names) {
@@ -64,6 +67,8 @@ std::string TypeOf(const ui::TPropInfo& p) {
              std::string(p.event_signature) + "`";
     case K::pkSubObject:
       return "`" + p.sub_class + "`, stored as its properties";
+    case K::pkCollection:
+      return "collection, stored as its items (`<` `item` ... `end` `>`)";
     case K::pkBinary:
       return "binary data";
     default:
@@ -97,6 +102,10 @@ std::string Spelled(const std::string& name, const ui::TValue& value) {
 }
 
 std::string DefaultOf(const ui::TPropInfo& p, ui::TObject& object) {
+  if (p.kind == ui::TPropKind::pkCollection) {
+    const int count = p.collection(object).Count();
+    return std::to_string(count) + (count == 1 ? " item" : " items");
+  }
   if (p.kind != ui::TPropKind::pkSubObject) return "`" + Spelled(p.name, p.get(object)) + "`";
   ui::TObject& sub = p.object(object);
   std::string out;
@@ -139,8 +148,9 @@ std::string Page() {
       "# Published properties and events\n\n"
       "<!-- Written by tools/propdoc from the class registry; edit the registration, not this "
       "page: build/tools/vantrel-propdoc docs/properties.md -->\n\n"
-      "Every published property and event of the two controls, as the class registry holds "
-      "them: the type, the default (the value after construction, as the text form of a form "
+      "Every published property and event of the two controls and of the monitor's graphs, as "
+      "the class registry holds them: the type, the default (the value after construction, as the "
+      "text form of a form "
       "description writes it) and what assigning the property does to the picture. "
       "*Compared first* means that assigning the value already held does nothing at all; a "
       "*repaint requested* marks the control for a later repaint (`Invalidate`), while *drawn "
@@ -165,6 +175,7 @@ int main(int argc, char** argv) {
       throw tools::EUsage("'" + path + "' is no page to write");
     ui::RegisterStandardClasses();
     ctl::RegisterControls();
+    mon::RegisterGraphClasses();
     const std::string page = Page();
     if (!check) return tools::WriteWholeFile(path, page);
     if (tools::ReadWholeFile(path, std::size_t{1} << 20) != page)

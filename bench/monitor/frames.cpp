@@ -1,6 +1,6 @@
 // Writes frames for the floor program (bench/program) from the monitor's built-in strip: its
 // window after each of its first samples of /proc, as the headless window system shows it,
-// cut to the six graph areas, in the floor's file format (bench/program/FrameFile.h).
+// cut to the graph areas, in the floor's file format (bench/program/FrameFile.h).
 //   monitor_frames out.frames [count]
 #include <cstdint>
 #include <vector>
@@ -12,7 +12,6 @@
 #include "Registration.h"
 #include "Sampler.h"
 #include "ToolSupport.h"
-#include "ctl/Vantrel.h"
 #include "ui/forms/Application.h"
 #include "ui/headless/HeadlessSystem.h"
 
@@ -31,11 +30,10 @@ int main(int argc, char** argv) {
     ui::Application().CreateForm(form);
     mon::TSamplerOptions options;
     options.clock = [&system] { return system.Now() / kMs; };
-    (new mon::TSampler(*form, std::move(options)))->Start();
+    (new mon::TSampler(&ui::Application(), std::move(options)))->Attach(*form);
     std::vector<ui::TRect> areas;
-    for (int i = 0; i < form->ComponentCount(); ++i)
-      if (auto* g = dynamic_cast<ctl::TVantrel*>(form->Components(i)))
-        areas.push_back(g->BoundsRect());
+    for (int i = 0; i < form->ControlCount(); ++i)
+      if (mon::IsGraph(*form->Controls(i))) areas.push_back(form->Controls(i)->BoundsRect());
     bench::WriteFrameFile(argv[1], bench::RecordFrames(system, 1000 * kMs, count), areas);
   });
 }

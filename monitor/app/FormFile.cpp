@@ -7,8 +7,9 @@
 
 #include "MonitorForm.h"
 #include "MonitorSource.h"
-#include "ctl/Vantrel.h"
 #include "rtl/Exceptions.h"
+#include "rtl/Strings.h"
+#include "ui/controls/GraphicControl.h"
 #include "ui/streaming/FormReader.h"
 #include "ui/streaming/TextForm.h"
 
@@ -47,7 +48,33 @@ ui::TSourcePos FindLine(const ui::TObjectNode& root, std::string_view path) {
 
 [[noreturn]] void Fail(const ui::TObjectNode& tree, const std::string& path,
                        const std::string& what) {
-  throw rtl::EReadError("Error reading " + path + ": " + what + FindLine(tree, path).Describe());
+  throw rtl::EReadError("Error reading " + rtl::PrintableText(path + ": " + what) +
+                        FindLine(tree, path).Describe());
+}
+
+// Sizes beyond what a window system can show would only make pictures that no memory holds:
+// they are refused as they are assigned, before a graph draws at that size.
+void CheckSize(const ui::TObjectNode& tree, const std::string& path, ui::TComponent& root) {
+  constexpr std::int64_t kMaxSize = 16384;
+  const std::size_t dot = path.rfind('.');
+  const std::string_view property = std::string_view(path).substr(dot + 1);
+  if (property != "Width" && property != "Height") return;
+  const std::string_view object = std::string_view(path).substr(0, dot);
+  const auto* control = dynamic_cast<const ui::TControl*>(
+      object.find('.') == std::string_view::npos
+          ? &root
+          : root.FindComponent(std::string(object.substr(object.rfind('.') + 1))));
+  if (control == nullptr) return;
+  const bool form = control == &root;
+  const bool width = property == "Width";
+  const std::int64_t value = width ? control->Width() : control->Height();
+  // A form needs a client area of a pixel at least inside its frame.
+  const std::int64_t least =
+      form ? (width ? ui::TForm::kFrameWidth : ui::TForm::kFrameHeight) + 1 : 0;
+  if (value < least || value > kMaxSize)
+    Fail(tree, path,
+         std::to_string(value) + " out of range " + std::to_string(least) + " to " +
+             std::to_string(kMaxSize));
 }
 
 // Frees what the form description made, so that a form refused is as it was.
@@ -56,7 +83,7 @@ void FreeLoaded(TMonitorForm& form) {
 }
 
 void CheckBindings(TMonitorForm& form, const ui::TObjectNode& tree, bool have_input) {
-  std::set<const ctl::TVantrel*> bound;
+  std::set<const ui::TGraphicControl*> bound;
   for (int i = 0; i < form.ComponentCount(); ++i) {
     const auto* b = dynamic_cast<const TMonitorSource*>(form.Components(i));
     if (b == nullptr) continue;
@@ -89,7 +116,7 @@ std::string WithLineText(const std::string& message, std::string_view text) {
   shown.remove_prefix(std::min(shown.find_first_not_of(" \t"), shown.size()));
   constexpr std::size_t kShown = 60;
   if (shown.empty()) return message;
-  return message + ": " + std::string(shown.substr(0, kShown)) +
+  return message + ": " + rtl::PrintableText(shown.substr(0, kShown)) +
          (shown.size() > kShown ? "..." : "");
 }
 
@@ -110,14 +137,16 @@ void LoadFormText(TMonitorForm& form, std::string_view text, bool have_input) {
   std::optional<std::string> assigning;
   ui::TLoadObserver observer;
   observer.before_property = [&](const std::string& path) { assigning = path; };
-  observer.after_property = [&](const std::string&) { assigning.reset(); };
+  observer.after_property = [&](const std::string& path) {
+    CheckSize(tree, path, form);
+    assigning.reset();
+  };
   try {
     ui::LoadForm(form, tree, &observer);
   } catch (const rtl::EFilerError&) {
     throw;
-  } catch (const rtl::EOutOfMemory&) {
-    throw;
   } catch (const rtl::Exception& e) {
+    // Running out of memory included: a graph drawing at the size just given names it.
     if (!assigning) throw;
     Fail(tree, *assigning, e.Message());
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ctl/Vantrel.h"
+#include "monitor/graphs/SeriesView.h"
 #include "rtl/Exceptions.h"
 
 namespace mon {
@@ -14,6 +15,11 @@ namespace {
 constexpr std::int32_t kMaxSpacing = 1000;
 
 }  // namespace
+
+bool IsGraph(const ui::TControl& control) {
+  return dynamic_cast<const ctl::TVantrel*>(&control) != nullptr ||
+         dynamic_cast<const TSeriesView*>(&control) != nullptr;
+}
 
 TMonitorForm::TMonitorForm(ui::TComponent* owner) : TForm(owner) {}
 
@@ -32,24 +38,24 @@ void TMonitorForm::FormResize(ui::TObject* /*sender*/) {
 
 void TMonitorForm::LayOut() {
   std::vector<ui::TControl*> rows;
-  std::vector<ctl::TVantrel*> graphs;
+  std::vector<ui::TControl*> graphs;
   for (int i = 0; i < ControlCount(); ++i) {
     ui::TControl* c = Controls(i);
     if (!c->Visible()) continue;
-    if (auto* g = dynamic_cast<ctl::TVantrel*>(c))
-      graphs.push_back(g);
+    if (IsGraph(*c))
+      graphs.push_back(c);
     else if (c->Align() == ui::alTop)
       rows.push_back(c);
   }
-  std::vector<ctl::TVantrel*> row;
+  std::vector<ui::TControl*> row;
   for (const ui::TControl* r : rows) {
     row.clear();
-    for (ctl::TVantrel* g : graphs) {
+    for (ui::TControl* g : graphs) {
       const std::int64_t middle = std::int64_t{g->Top()} + g->Height() / 2;
       if (middle >= r->Top() && middle < std::int64_t{r->Top()} + r->Height()) row.push_back(g);
     }
     if (row.empty()) continue;
-    std::stable_sort(row.begin(), row.end(), [](const ctl::TVantrel* a, const ctl::TVantrel* b) {
+    std::stable_sort(row.begin(), row.end(), [](const ui::TControl* a, const ui::TControl* b) {
       return a->Left() < b->Left();
     });
     const std::int64_t n = static_cast<std::int64_t>(row.size());
@@ -58,7 +64,7 @@ void TMonitorForm::LayOut() {
     std::int64_t left = std::int64_t{r->Left()} + spacing_;
     for (std::int64_t i = 0; i < n; ++i) {
       const std::int64_t width = room / n + (i < room % n ? 1 : 0);
-      ctl::TVantrel* g = row[static_cast<std::size_t>(i)];
+      ui::TControl* g = row[static_cast<std::size_t>(i)];
       g->SetBounds(static_cast<int>(left), g->Top(), static_cast<int>(width), g->Height());
       left += width + spacing_;
     }

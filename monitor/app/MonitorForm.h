@@ -11,6 +11,9 @@
 
 namespace mon {
 
+// Whether `control` is one of the graphs a strip lays out: a TVantrel or one of the monitor's.
+bool IsGraph(const ui::TControl& control);
+
 class TMonitorForm : public ui::TForm {
  public:
   explicit TMonitorForm(ui::TComponent* owner);

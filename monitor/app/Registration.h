@@ -1,5 +1,5 @@
 // Registration of what the monitor's form descriptions name: the class library's classes, the
-// controls, TMonitorForm (with its method FormResize) and TMonitorSource.
+// controls, the monitor's graphs, TMonitorForm (with its method FormResize) and TMonitorSource.
 #pragma once
 
 namespace mon {

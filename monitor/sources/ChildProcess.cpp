@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -53,7 +54,58 @@ std::string Describe(int status) {
   return "ended";
 }
 
+// The process groups of the running children, for the signal handler: it may read them at any
+// moment, so each place is one atomic word (0: free).
+std::atomic<pid_t> g_groups[TChildProcess::kMaxChildren];
+
+bool Register(pid_t group) {
+  for (std::atomic<pid_t>& slot : g_groups) {
+    pid_t free = 0;
+    if (slot.compare_exchange_strong(free, group)) return true;
+  }
+  return false;
+}
+
+void Unregister(pid_t group) {
+  for (std::atomic<pid_t>& slot : g_groups) {
+    pid_t mine = group;
+    if (slot.compare_exchange_strong(mine, 0)) return;
+  }
+}
+
+extern "C" void EndChildrenAndDie(int signal_number) {
+  SignalChildren(SIGTERM);
+  // The handler was installed to run once: the signal now does what it would have done.
+  ::raise(signal_number);
+}
+
 }  // namespace
+
+void SignalChildren(int signal_number) {
+  const int saved = errno;
+  for (std::atomic<pid_t>& slot : g_groups)
+    if (const pid_t group = slot.load(); group > 0) {
+      ::kill(-group, signal_number);
+      // A group stopped by a signal of its own takes the signal only once it goes on.
+      ::kill(-group, SIGCONT);
+    }
+  errno = saved;
+}
+
+void EndChildrenOnSignals() {
+  for (int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM,
+                            SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    struct sigaction now {};
+    if (::sigaction(signal_number, nullptr, &now) != 0 || now.sa_handler != SIG_DFL ||
+        (now.sa_flags & SA_SIGINFO) != 0)
+      continue;
+    struct sigaction handler {};
+    handler.sa_handler = EndChildrenAndDie;
+    sigfillset(&handler.sa_mask);
+    handler.sa_flags = SA_RESETHAND | SA_NODEFER;
+    ::sigaction(signal_number, &handler, nullptr);
+  }
+}
 
 TChildProcess::TChildProcess(const std::string& command) {
   int pipe_ends[2];
@@ -85,6 +137,11 @@ TChildProcess::TChildProcess(const std::string& command) {
   }
   pid_ = pid;
   output_ = read_end;
+  if (!Register(pid_)) {
+    Stop();
+    throw rtl::EInOutError("Cannot start the command: " + std::to_string(kMaxChildren) +
+                           " commands run already");
+  }
   ::fcntl(output_, F_SETFL, ::fcntl(output_, F_GETFL) | O_NONBLOCK);
 }
 
@@ -123,12 +180,15 @@ void TChildProcess::Stop() {
   }
   if (state == TState::kGone) {
     // Reaped by someone else (SIGCHLD ignored): its ids may be another's by now.
+    Unregister(pid_);
     reaped_ = true;
     ending_ = "ended";
     return;
   }
   // Whatever of the group is left: the child if it would not end, and what it started.
   Signal(SIGKILL);
+  // Out of the handler's sight while the unreaped child still holds its ids.
+  Unregister(pid_);
   int status = 0;
   pid_t result;
   do {

@@ -13,12 +13,26 @@
 
 namespace mon {
 
+// Makes the signals that end a program (hangup, interrupt, quit, termination, a broken pipe, the
+// user's signals, and those of a crash) first ask every running child's process group to end,
+// so that no command outlives the monitor, whichever way it goes; the signal then takes its
+// usual course. A signal that is ignored, or already handled (by a debugger, the sanitizers),
+// is left as it is. Call once at start, before any child is started.
+void EndChildrenOnSignals();
+// Sends `signal_number` to the process group of every running child (and SIGCONT after it, so
+// that a stopped group takes it). Safe in a signal handler.
+void SignalChildren(int signal_number);
+
 class TChildProcess {
  public:
   // How long a child asked to stop may take before it is killed.
   static constexpr int kGraceMs = 500;
 
-  // Starts the command. Raises rtl::EInOutError naming the reason when it cannot start.
+  // At most this many children at once (a monitor runs one command).
+  static constexpr int kMaxChildren = 8;
+
+  // Starts the command. Raises rtl::EInOutError naming the reason when it cannot start, or
+  // when kMaxChildren run already.
   explicit TChildProcess(const std::string& command);
   // Stops the child (Stop) unless that was done already.
   ~TChildProcess();

@@ -14,7 +14,7 @@ TCommandSource::~TCommandSource() = default;
 
 void TCommandSource::Finished(std::string& reason) {
   child_->Stop();
-  reason = "command " + child_->Ending();
+  reason = child_->Ending();
 }
 
 }  // namespace mon

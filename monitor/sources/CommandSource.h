@@ -1,7 +1,7 @@
 // TCommandSource: the numbers a command prints, read as a stream (see TStreamSource and, for
 // how the command runs, TChildProcess). The loop waits on Fd(), the read end of the command's
 // output. When the output ends, the command is stopped and reaped and EndReason() tells how it
-// ended ("command exited with status 0"); a command that hangs gives no samples and holds up
+// ended ("exited with status 0"); a command that hangs gives no samples and holds up
 // nothing; one that floods is read kReadSize bytes a turn, the pipe holding it back meanwhile.
 // Destroying the source stops the command and everything it started.
 #pragma once

@@ -25,8 +25,8 @@ constexpr std::array<std::string_view, kKeyCount> kKeys = {"MemTotal",  "MemFree
                                                            "Buffers",   "Cached",  "SReclaimable",
                                                            "SwapTotal", "SwapFree"};
 
-constexpr std::size_t kMem = 0;
-constexpr std::size_t kSwap = 1;
+// The channels.
+constexpr std::size_t kMemUsed = 0, kMemSize = 1, kSwapUsed = 2, kSwapSize = 3;
 
 std::uint64_t Less(std::uint64_t a, std::uint64_t b) {
   return a > b ? a - b : 0;
@@ -35,8 +35,10 @@ std::uint64_t Less(std::uint64_t a, std::uint64_t b) {
 }  // namespace
 
 TMemorySource::TMemorySource(std::string_view root) : TProcSource("memory", root, "meminfo") {
-  AddChannel({"mem", "MiB", 1024});
-  AddChannel({"swap", "MiB", 1024});
+  AddChannel({"mem", "KiB", 1});
+  AddChannel({"mem total", "KiB", 1});
+  AddChannel({"swap", "KiB", 1});
+  AddChannel({"swap total", "KiB", 1});
 }
 
 void TMemorySource::Parse(std::string_view text, std::uint64_t) {
@@ -71,18 +73,20 @@ void TMemorySource::Parse(std::string_view text, std::uint64_t) {
   };
   // Only a file without MemAvailable is an older kernel's: a damaged one gives no value.
   if (!missing(kMemTotal)) {
+    Values()[kMemSize] = ClampToValue(*kib[kMemTotal]);
     if (kib[kMemAvailable]) {
-      Values()[kMem] = ClampToValue(Less(*kib[kMemTotal], *kib[kMemAvailable]));
+      Values()[kMemUsed] = ClampToValue(Less(*kib[kMemTotal], *kib[kMemAvailable]));
     } else if (!damaged[kMemAvailable] && !missing(kMemFree) &&
                !(damaged[kBuffers] || damaged[kCached] || damaged[kSReclaimable])) {
       std::uint64_t used = Less(*kib[kMemTotal], *kib[kMemFree]);
       for (TKey k : {kBuffers, kCached, kSReclaimable})
         if (kib[k]) used = Less(used, *kib[k]);
-      Values()[kMem] = ClampToValue(used);
+      Values()[kMemUsed] = ClampToValue(used);
     }
   }
+  if (!missing(kSwapTotal)) Values()[kSwapSize] = ClampToValue(*kib[kSwapTotal]);
   if (!missing(kSwapTotal) && !missing(kSwapFree))
-    Values()[kSwap] = ClampToValue(Less(*kib[kSwapTotal], *kib[kSwapFree]));
+    Values()[kSwapUsed] = ClampToValue(Less(*kib[kSwapTotal], *kib[kSwapFree]));
 }
 
 }  // namespace mon

@@ -1,5 +1,5 @@
-// TMemorySource: memory and swap in use, from /proc/meminfo, in KiB shown as MiB (divisor 1024,
-// unit "MiB"): channel "mem" and channel "swap".
+// TMemorySource: memory and swap, from /proc/meminfo, in KiB (divisor 1, unit "KiB"): channels
+// "mem" and "swap" for what is in use, "mem total" and "swap total" for what there is.
 //
 // Memory in use is MemTotal less MemAvailable, the kernel's own estimate of what programs can
 // still have. Kernels before 3.14 have no MemAvailable; there it is MemTotal less MemFree,

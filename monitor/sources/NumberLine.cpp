@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "monitor/sources/TextScan.h"
+#include "rtl/Strings.h"
+#include "rtl/Utf8.h"
 
 namespace mon {
 
@@ -17,13 +19,12 @@ bool IsDigit(char c) {
 // arithmetic in range.
 constexpr long kExponentLimit = 100000;
 
-// The field as it may appear in a message: short, control characters as "?".
+// The field as it may appear in a message: short, and printable.
 std::string Shown(std::string_view field) {
   constexpr std::size_t kShown = 32;
-  std::string text(field.substr(0, kShown));
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  if (field.size() > kShown) text += "...";
+  const std::size_t shown = rtl::PrefixBytes(field, kShown);
+  std::string text = rtl::PrintableText(field.substr(0, shown));
+  if (shown < field.size()) text += "...";
   return "\"" + text + "\"";
 }
 

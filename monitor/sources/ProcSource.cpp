@@ -13,7 +13,7 @@ void TProcSource::Take(std::uint64_t now, const TSampleSink& sink) {
   rtl::TranslateOutOfMemory([&] {
     ClearError();
     ClearValues();
-    if (file_.Read())
+    if (file_.Read(LinesNeeded()))
       Parse(file_.Text(), now);
     else
       SetError(file_.Error());

@@ -28,6 +28,8 @@ class TProcSource : public TSource {
  protected:
   TProcSource(std::string name, std::string_view root, std::string_view file);
 
+  // How many lines of the file a sample needs: 0, all of them.
+  virtual std::size_t LinesNeeded() const { return 0; }
   // Turns the file's text into the values of one sample (cleared before), reporting each
   // problem with LineError(Path(), ...). Must change nothing before the last point at which it
   // can run out of memory, so that a failed sample leaves the counters as they were.

@@ -6,7 +6,8 @@ namespace mon {
 
 namespace {
 
-constexpr std::int32_t kKiB = 1024;
+// Rates are whole bytes per second; a graph chooses the unit it shows them in.
+constexpr char kUnit[] = "B/s";
 
 }  // namespace
 
@@ -16,7 +17,7 @@ TRateSource::TRateSource(std::string name, std::string_view root, std::string_vi
     : TProcSource(std::move(name), root, file), words_(words), unit_(unit), totals_(totals) {
   if (totals_)
     for (std::string_view word : words_)
-      AddChannel({std::string(*totals) + " " + std::string(word), "KiB/s", kKiB});
+      AddChannel({std::string(*totals) + " " + std::string(word), kUnit, 1});
 }
 
 TRateSource::TItem* TRateSource::Find(std::string_view name, std::size_t hint) {
@@ -41,8 +42,8 @@ void TRateSource::Parse(std::string_view text, std::uint64_t now) {
   std::vector<std::array<TChannel, 2>> channels;
   channels.reserve(new_items_.size());
   for (const TItem& item : new_items_)
-    channels.push_back({TChannel{item.name + " " + std::string(words_[0]), "KiB/s", kKiB},
-                        TChannel{item.name + " " + std::string(words_[1]), "KiB/s", kKiB}});
+    channels.push_back({TChannel{item.name + " " + std::string(words_[0]), kUnit, 1},
+                        TChannel{item.name + " " + std::string(words_[1]), kUnit, 1}});
   ReserveChannels(2 * new_items_.size());
   items_.reserve(items_.size() + new_items_.size());
 

@@ -1,7 +1,7 @@
 // TRateSource: a /proc source of rates in pairs: two counters per item (an interface's bytes
-// received and sent, a disk's sectors read and written), each turned into a rate per second
-// shown in KiB/s (values in bytes per second, divisor 1024). Channels "<item> <word>" for each
-// item, in the order items first appear; optionally two totals over the items that count.
+// received and sent, a disk's sectors read and written), each turned into a rate in bytes per
+// second (divisor 1, unit "B/s"). Channels "<item> <word>" for each item, in the order items
+// first appear; optionally two totals over the items that count.
 //
 // Rates are measured with the caller's clock between two readings of the file, across counter
 // wraps (see Counter.h). The first reading of an item gives no rate, nor does one after its

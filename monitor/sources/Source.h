@@ -33,6 +33,9 @@ struct TChannel {
   std::string Name;
   std::string Unit;
   std::int32_t Divisor = 1;
+  // What the series is called where it is shown, when the source knows better than its name
+  // (a stream's columns named by its first line); empty otherwise.
+  std::string Label = {};
 };
 
 // Receives one sample: a value for each channel, in the order of TSource::Channels().
@@ -59,6 +62,10 @@ class TSource {
   // stream that has ended).
   virtual int Fd() const { return -1; }
 
+  // Tells the source which channels are shown: it may then read and parse only what they need
+  // (the others may have no values). Without it, every channel is.
+  virtual void Want(std::span<const std::string> channels) { (void)channels; }
+
   // Takes the samples available now and passes each to `sink`: a polled source takes one, a
   // stream source one for each complete line that has arrived. `now` is the time in
   // milliseconds on a steady clock of the caller's choice; rates are measured with it. Never
@@ -68,12 +75,18 @@ class TSource {
   // What went wrong in the latest Take ("<file>: line 3: ..."), empty when nothing did. A
   // problem in one line costs only that line's values.
   const std::string& Error() const { return error_; }
+  // The kind of that problem, the same for the same problem in other lines or with other
+  // words: the message without its line number and the texts quoted in it
+  // ("stdin: not a number").
+  std::string ErrorKind() const;
 
  protected:
   TSource(std::string name, std::uint32_t interval) : name_(std::move(name)), interval_(interval) {}
 
   // Adds a channel and returns its index; the values of the next sample grow with it.
   std::size_t AddChannel(TChannel channel);
+  // The channel at `index`, to change how it is shown.
+  TChannel& ChannelAt(std::size_t index) { return channels_[index]; }
   // Makes room for `count` more channels, so that adding them cannot fail.
   void ReserveChannels(std::size_t count);
   // The index of the channel `name`, looked up first at `hint` (where it was last time).

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <utility>
 
+#include "monitor/sources/TextScan.h"
 #include "rtl/Exceptions.h"
 #include "rtl/OutOfMemory.h"
+#include "rtl/Utf8.h"
 
 namespace mon {
 
@@ -94,9 +96,40 @@ void TStreamSource::ReadLines(const TSampleSink& sink, bool at_end) {
   }
 }
 
+void TStreamSource::SetNames(const std::vector<std::string>& names) {
+  for (std::size_t i = 0; i < names.size() && i < kMaxColumns; ++i)
+    if (!names[i].empty()) Label(i, names[i]);
+}
+
+void TStreamSource::Label(std::size_t column, std::string_view label) {
+  while (Channels().size() <= column)
+    AddChannel({"column " + std::to_string(Channels().size() + 1), "", parser_.Divisor()});
+  ChannelAt(column).Label = std::string(label.substr(0, rtl::PrefixBytes(label, kMaxLabel)));
+}
+
+bool TStreamSource::Heading(std::string_view line) {
+  std::string_view rest = line;
+  std::size_t words = 0;
+  for (std::string_view field = NextField(rest); !field.empty(); field = NextField(rest)) {
+    // A word that is a number makes the line a line of numbers gone wrong, not a heading.
+    if (parser_.Scale(field)) return false;
+    ++words;
+  }
+  if (words == 0 || words > kMaxColumns) return false;
+  rest = line;
+  std::size_t column = 0;
+  // Names given beforehand win over the heading's.
+  for (std::string_view field = NextField(rest); !field.empty(); field = NextField(rest), ++column)
+    if (column >= Channels().size() || Channels()[column].Label.empty()) Label(column, field);
+  return true;
+}
+
 void TStreamSource::Line(std::string_view line, const TSampleSink& sink) {
   ++line_number_;
+  const bool first = !started_;
   std::optional<std::string> problem = parser_.Read(line, numbers_);
+  if (!numbers_.empty() || problem) started_ = true;
+  if (problem && first && Heading(line)) return;
   if (problem) return Skip(*problem);
   if (numbers_.empty()) return;  // a blank line
   while (Channels().size() < numbers_.size())

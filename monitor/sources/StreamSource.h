@@ -1,5 +1,7 @@
 // TStreamSource: the numbers a stream of text brings, one sample per line (see TNumberLine):
 // channel "column 1" for the first number of each line, "column 2" for the second, and so on.
+// A first line that is not numbers names the columns instead ("rtt loss"): its words become
+// the labels of the channels, where names were not given (SetNames).
 //
 // The loop waits for Fd() to become readable and then calls Take, which reads once (at most
 // kReadSize bytes, so that a flood of output leaves the loop its turns) and yields the lines
@@ -31,7 +33,13 @@ class TStreamSource : public TSource {
   // the one digit after the point that a graph shows.
   TStreamSource(std::string name, int fd, std::int32_t divisor = 10);
 
+  // The longest label a column takes from a first line or from SetNames.
+  static constexpr std::size_t kMaxLabel = 32;
+
   int Fd() const override { return ended_ ? -1 : fd_; }
+  // Labels for the first columns, in order; a first line of words names only the columns given
+  // no label here (an empty one).
+  void SetNames(const std::vector<std::string>& names);
   // Reads what has arrived, if anything, and yields a sample per complete line of numbers.
   // Error() names the first line skipped in this call ("stdin: line 3: not a number: ...").
   void Take(std::uint64_t now, const TSampleSink& sink) override;
@@ -52,6 +60,9 @@ class TStreamSource : public TSource {
   void TakeAvailable(const TSampleSink& sink);
   void ReadLines(const TSampleSink& sink, bool at_end);
   void Line(std::string_view line, const TSampleSink& sink);
+  // Whether `line`, the first that is not blank, is a heading; takes its words as labels.
+  bool Heading(std::string_view line);
+  void Label(std::size_t column, std::string_view label);
   void Skip(std::string_view why);
   void End(std::string reason);
 
@@ -62,6 +73,7 @@ class TStreamSource : public TSource {
   bool ended_ = false;
   std::string end_reason_;
   std::uint64_t line_number_ = 0;
+  bool started_ = false;  // a line that is not blank has been read
   std::uint64_t samples_ = 0;
   std::uint64_t skipped_ = 0;
   std::vector<std::int64_t> numbers_;

@@ -1,5 +1,7 @@
 #include "monitor/sources/TextScan.h"
 
+#include "rtl/Strings.h"
+
 namespace mon {
 
 bool TLineScanner::Next(std::string_view& line) {
@@ -38,11 +40,12 @@ std::optional<std::uint64_t> ParseUnsigned(std::string_view field) {
 }
 
 std::string LineError(std::string_view path, std::size_t line, std::string_view what) {
-  std::string message(path);
+  // What a damaged file says (an interface's name, a field) reaches a terminal only escaped.
+  std::string message = rtl::PrintableText(path);
   message += ": line ";
   message += std::to_string(line);
   message += ": ";
-  message += what;
+  message += rtl::PrintableText(what);
   return message;
 }
 

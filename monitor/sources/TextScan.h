@@ -36,7 +36,8 @@ std::string_view NextField(std::string_view& rest);
 // value above 2^64 - 1.
 std::optional<std::uint64_t> ParseUnsigned(std::string_view field);
 
-// "<path>: line <n>: <what>", the form of every parse problem.
+// "<path>: line <n>: <what>", the form of every parse problem, with path and what as printable
+// text (rtl::PrintableText).
 std::string LineError(std::string_view path, std::size_t line, std::string_view what);
 
 }  // namespace mon

@@ -56,7 +56,7 @@ TEST(CommandSource, GivesTheNumbersOfEachLineAndCountsTheRest) {
   EXPECT_EQ(source.Name(), "command");
   EXPECT_EQ(RunToEnd(source), (TSamples{{10, 20}, {32, nullopt}, {40, 50, 60}}));
   EXPECT_EQ(source.SkippedLines(), 1u);
-  EXPECT_EQ(source.EndReason(), "command exited with status 0");
+  EXPECT_EQ(source.EndReason(), "exited with status 0");
   EXPECT_EQ(source.Fd(), -1);
 }
 
@@ -72,11 +72,11 @@ TEST(CommandSource, TellsHowTheCommandEnded) {
     std::string ending;
   };
   const TCase cases[] = {
-      {"echo 7; exit 3", {{7}}, "command exited with status 3"},
-      {"no-such-command-anywhere 2>/dev/null", {}, "command exited with status 127"},
-      {"echo 1; kill -9 $$", {{1}}, "command ended by signal 9 (Killed)"},
-      {"printf 42", {{42}}, "command exited with status 0"},   // no line end before the end
-      {"cat; echo 5", {{5}}, "command exited with status 0"},  // its input is empty
+      {"echo 7; exit 3", {{7}}, "exited with status 3"},
+      {"no-such-command-anywhere 2>/dev/null", {}, "exited with status 127"},
+      {"echo 1; kill -9 $$", {{1}}, "ended by signal 9 (Killed)"},
+      {"printf 42", {{42}}, "exited with status 0"},   // no line end before the end
+      {"cat; echo 5", {{5}}, "exited with status 0"},  // its input is empty
   };
   for (const TCase& c : cases) {
     mon::TCommandSource source(c.command, 1);
@@ -133,7 +133,7 @@ TEST(CommandSource, DropsAFloodWithoutLineEnds) {
   mon::TCommandSource source("yes 1 | tr -d '\\n' | head -c 100000", 1);
   EXPECT_EQ(RunToEnd(source), TSamples{});
   EXPECT_GE(source.SkippedLines(), 1u);
-  EXPECT_EQ(source.EndReason(), "command exited with status 0");
+  EXPECT_EQ(source.EndReason(), "exited with status 0");
 }
 
 TEST(CommandSource, InheritsNoDescriptorAndNoIgnoredSignal) {

@@ -29,7 +29,7 @@ class MonitorFormFile : public ::testing::Test {
 };
 
 TEST_F(MonitorFormFile, BuiltInLayoutsBindEveryGraph) {
-  for (auto [text, input, graphs] : {std::tuple{Text(MonitorFormText()), false, 6},
+  for (auto [text, input, graphs] : {std::tuple{Text(MonitorFormText()), false, 5},
                                      std::tuple{Text(InputFormText()), true, 4}}) {
     mon::TMonitorForm f(nullptr);
     mon::LoadFormText(f, text, input);

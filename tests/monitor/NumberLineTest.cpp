@@ -78,10 +78,8 @@ TEST(NumberLine, ReadsALineOrSaysWhyNot) {
       {"1 abc 3", {}, "not a number: \"abc\""},
       {"64 bytes from host: icmp_seq=1", {}, "not a number: \"bytes\""},
       {"1 99999999999999999999", {}, "out of range: \"99999999999999999999\""},
-      {"a\x01"
-       "b",
-       {},
-       "not a number: \"a?b\""},
+      // Bytes of the stream reach a terminal only as codes: an escape sequence does nothing.
+      {"\x1b]0;owned\x07", {}, "not a number: \"\\x1b]0;owned\\x07\""},
       {std::string(40, 'x'), {}, "not a number: \"" + std::string(32, 'x') + "...\""},
       {many, {}, "more than 64 columns"},
   };

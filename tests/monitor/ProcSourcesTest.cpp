@@ -7,8 +7,11 @@
 
 #include <fstream>
 
+#include "FailingAllocations.h"
 #include "ProcFixture.h"
+#include "monitor/sources/CpuSource.h"
 #include "monitor/sources/NetSource.h"
+#include "monitor/sources/ProcFile.h"
 #include "monitor/sources/ProcSources.h"
 
 namespace {
@@ -54,16 +57,17 @@ void ExpectValues(const TMachine& machine, const std::vector<TExpected>& expecte
 TEST(ProcSources, ReadTheFormatsOfSeveralKernels) {
   struct TCase {
     std::string set;
-    std::vector<TExpected> first;  // a first sample: processors since boot, no rates yet
+    std::vector<TExpected> first;  // a first sample: no shares of processor time, no rates yet
     std::string errors;
   };
   const std::vector<TCase> cases = {
       {"linux-7.3",
-       {{"cpu", 141},
-        {"cpu0", 113},
-        {"cpu14", 193},
+       {{"cpu", std::nullopt},
+        {"cpu0 user", std::nullopt},
         {"mem", 563828},
+        {"mem total", 24678064},
         {"swap", 0},
+        {"swap total", 0},
         {"eth0 rx", std::nullopt},
         {"disk read", std::nullopt},
         {"vda write", std::nullopt},
@@ -73,18 +77,18 @@ TEST(ProcSources, ReadTheFormatsOfSeveralKernels) {
        ""},
       // No MemAvailable: free memory, buffers and the page cache are not in use.
       {"linux-2.6.18",
-       {{"cpu", 15},
-        {"cpu1", 15},
+       {{"cpu", std::nullopt},
         {"mem", 729407},
+        {"mem total", 2075084},
         {"swap", 2956},
         {"hda1 read", std::nullopt},
         {"load1", 8},
         {"load15", 1}},
        ""},
       {"linux-2.4",
-       {{"cpu", 17},
-        {"cpu0", 17},
+       {{"cpu", std::nullopt},
         {"mem", 91312},
+        {"swap total", 522072},
         {"swap", 1620},
         {"eth0 tx", std::nullopt},
         {"load5", 0}},
@@ -102,10 +106,14 @@ TEST(ProcSources, ReadTheFormatsOfSeveralKernels) {
 TEST(ProcSources, NameTheirChannelsAfterTheKernelsNames) {
   TMachine machine(FixtureSet("linux-7.3"));
   machine.Take(0);
-  std::vector<std::string> cpus = {"cpu"};
-  for (int i = 0; i < 15; ++i) cpus.push_back("cpu" + std::to_string(i));
+  std::vector<std::string> cpus;
+  for (int i = -1; i < 15; ++i) {
+    const std::string name = i < 0 ? "cpu" : "cpu" + std::to_string(i);
+    for (const char* kind : {"", " user", " system", " iowait"}) cpus.push_back(name + kind);
+  }
   EXPECT_EQ(ChannelNames(*machine.sources[0]), cpus);
-  EXPECT_EQ(ChannelNames(*machine.sources[1]), (std::vector<std::string>{"mem", "swap"}));
+  EXPECT_EQ(ChannelNames(*machine.sources[1]),
+            (std::vector<std::string>{"mem", "mem total", "swap", "swap total"}));
   EXPECT_EQ(ChannelNames(*machine.sources[2]),
             (std::vector<std::string>{"lo rx", "lo tx", "ifb0 rx", "ifb0 tx", "ifb1 rx", "ifb1 tx",
                                       "eth0 rx", "eth0 tx"}));
@@ -126,7 +134,7 @@ TEST(ProcSources, NameTheirChannelsAfterTheKernelsNames) {
     std::int32_t divisor;
   };
   for (const TShown& s : std::vector<TShown>{
-           {0, "%", 10}, {1, "MiB", 1024}, {2, "KiB/s", 1024}, {3, "KiB/s", 1024}, {4, "", 100}}) {
+           {0, "%", 10}, {1, "KiB", 1}, {2, "B/s", 1}, {3, "B/s", 1}, {4, "", 100}}) {
     const mon::TProcSource& source = *machine.sources[s.source];
     EXPECT_EQ(source.Interval(), 1000u) << source.Name();
     EXPECT_EQ(source.Fd(), -1) << source.Name();
@@ -148,8 +156,12 @@ TEST(ProcSources, MeasureRatesBetweenTwoReadings) {
        "linux-7.3-later",
        1000,
        {{"cpu", 242},
+        {"cpu user", 195},
+        {"cpu system", 46},
+        {"cpu iowait", 1},
         {"cpu0", 366},
         {"cpu14", 1000},
+        {"cpu14 user", 1000},
         {"vda read", 2756608},
         {"vda write", 409600},
         {"disk read", 2756608},
@@ -165,6 +177,7 @@ TEST(ProcSources, MeasureRatesBetweenTwoReadings) {
        {{"cpu", 503},
         {"cpu0", 868},
         {"cpu1", 133},
+        {"cpu1 system", 133},
         {"eth0 rx", 200000000},
         {"eth0 tx", 50000},
         {"lo rx", 500},
@@ -176,8 +189,8 @@ TEST(ProcSources, MeasureRatesBetweenTwoReadings) {
         {"disk write", 1048576},
         {"sda read", 0},
         {"load1", 15}}},
-      // lo passes 2^64; eth0 and sda were reset and have no rate; cpu0's I/O wait goes back
-      // and counts as no time.
+      // lo passes 2^64; eth0 and sda were reset and have no rate; the I/O wait of cpu and cpu0
+      // goes back and counts as no time.
       {"damaged/backwards",
        "damaged/backwards-later",
        1000,
@@ -190,7 +203,8 @@ TEST(ProcSources, MeasureRatesBetweenTwoReadings) {
         {"sdb write", 2048},
         {"disk read", 1024},
         {"disk write", 2048},
-        {"cpu", 505},
+        {"cpu", 500},
+        {"cpu iowait", 0},
         {"cpu0", 1000},
         {"cpu1", 0}}},
   };
@@ -275,9 +289,7 @@ TEST(ProcSources, ReportDamagedFilesAndKeepWhatIsSound) {
   const std::string n = FixtureSet("damaged/not-numbers");
   const std::vector<TCase> cases = {
       {"damaged/truncated",
-       {{"cpu", 250},
-        {"cpu0", 250},
-        {"mem", std::nullopt},
+       {{"mem", std::nullopt},
         {"swap", std::nullopt},
         {"lo rx", std::nullopt},
         {"vda read", std::nullopt},
@@ -287,9 +299,7 @@ TEST(ProcSources, ReportDamagedFilesAndKeepWhatIsSound) {
         t + "/net/dev: line 4: cut short", t + "/diskstats: line 2: cut short",
         t + "/loadavg: line 1: cut short"}},
       {"damaged/missing-fields",
-       {{"cpu", 250},
-        {"cpu0", 250},
-        {"mem", std::nullopt},
+       {{"mem", std::nullopt},
         {"swap", std::nullopt},
         {"wlan1 rx", std::nullopt},
         {"sdb read", std::nullopt},
@@ -301,8 +311,7 @@ TEST(ProcSources, ReportDamagedFilesAndKeepWhatIsSound) {
         m + "/diskstats: line 1: expected a device number, a name and at least 11 counters",
         m + "/loadavg: line 1: expected three averages"}},
       {"damaged/not-numbers",
-       {{"cpu", 250},
-        {"mem", std::nullopt},
+       {{"mem", std::nullopt},
         {"swap", std::nullopt},
         {"load1", std::nullopt},
         {"load5", 40},
@@ -324,10 +333,70 @@ TEST(ProcSources, ReportDamagedFilesAndKeepWhatIsSound) {
   // The lines that were damaged gave no channels.
   TMachine missing(FixtureSet("damaged/missing-fields"));
   missing.Take(0);
-  EXPECT_EQ(ChannelNames(*missing.sources[0]), (std::vector<std::string>{"cpu", "cpu0"}));
+  EXPECT_EQ(ChannelNames(*missing.sources[0]),
+            (std::vector<std::string>{"cpu", "cpu user", "cpu system", "cpu iowait", "cpu0",
+                                      "cpu0 user", "cpu0 system", "cpu0 iowait"}));
   EXPECT_EQ(ChannelNames(*missing.sources[2]), (std::vector<std::string>{"wlan1 rx", "wlan1 tx"}));
   EXPECT_EQ(ChannelNames(*missing.sources[3]),
             (std::vector<std::string>{"disk read", "disk write", "sdb read", "sdb write"}));
+}
+
+// Once its channels exist, a sample is read and parsed without taking memory: the buffers of
+// the first samples serve the next.
+TEST(ProcSources, TakeSamplesWithoutAllocating) {
+  for (const char* set : {"linux-7.3", "linux-2.6.18"}) {
+    SCOPED_TRACE(set);
+    auto sources = mon::MakeProcSources(FixtureSet(set), true);
+    int delivered = 0;
+    const mon::TSampleSink sink = [&delivered](std::span<const mon::TValue>) { ++delivered; };
+    for (std::uint64_t now : {1000, 2000})
+      for (auto& source : sources) source->Take(now, sink);
+    for (auto& source : sources) {
+      test_support::FailAllocation(1);
+      source->Take(3000, sink);
+      EXPECT_FALSE(test_support::StopFailingAllocations()) << source->Name();
+      EXPECT_EQ(source->Error(), "") << source->Name();
+    }
+    EXPECT_EQ(delivered, 3 * static_cast<int>(sources.size()));
+  }
+}
+
+// Shown only the total, the processor source parses the first line alone.
+TEST(ProcSources, ReadOnlyTheProcessorLinesShown) {
+  mon::TCpuSource cpu(FixtureSet("linux-7.3"));
+  const std::vector<std::string> total = {"cpu user", "cpu system", "cpu iowait", "cpu"};
+  cpu.Want(total);
+  TakeOne(cpu, 0);
+  EXPECT_EQ(ChannelNames(cpu),
+            (std::vector<std::string>{"cpu", "cpu user", "cpu system", "cpu iowait"}));
+  const std::vector<std::string> one_core = {"cpu3"};
+  cpu.Want(one_core);
+  TakeOne(cpu, 1000);
+  EXPECT_EQ(ChannelNames(cpu).size(), 16u * mon::TCpuSource::kChannelsPerLine);
+}
+
+// A kernel file is read again through the descriptor it was first read with; a copy in a
+// folder is opened anew each time, as it may have been replaced.
+TEST(ProcSources, KeepKernelFilesOpenAndOpenCopiesAnew) {
+  mon::TProcFile kernel("/proc", "self/stat");
+  ASSERT_TRUE(kernel.Read()) << kernel.Error();
+  EXPECT_TRUE(kernel.KeptOpen());
+  const std::string first(kernel.Text());
+  ASSERT_TRUE(kernel.Read()) << kernel.Error();
+  EXPECT_EQ(kernel.Text().substr(0, first.find(' ')), first.substr(0, first.find(' ')));
+
+  TTempRoot root;
+  std::ofstream(root.Path() + "/loadavg") << "1.00 2.00 3.00 1/1 1\n";
+  mon::TProcFile copy(root.Path(), "loadavg");
+  ASSERT_TRUE(copy.Read());
+  EXPECT_FALSE(copy.KeptOpen());
+  std::filesystem::remove(root.Path() + "/loadavg");
+  std::ofstream(root.Path() + "/loadavg") << "4.00 5.00 6.00 1/1 1\n";
+  ASSERT_TRUE(copy.Read());
+  EXPECT_EQ(copy.Text(), "4.00 5.00 6.00 1/1 1\n");
+  std::filesystem::remove(root.Path() + "/loadavg");
+  EXPECT_FALSE(copy.Read());
+  EXPECT_NE(copy.Error().find("No such file or directory"), std::string::npos);
 }
 
 TEST(ProcSources, RefuseWhatIsNotAKernelFileWithoutWaiting) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "StreamFixture.h"
 #include "monitor/sources/StreamSource.h"
@@ -48,12 +49,48 @@ TEST_F(StreamSourceTest, GivesASamplePerLineOfNumbersAndCountsTheOthers) {
   EXPECT_EQ(source.Samples(), 3u);
   EXPECT_EQ(source.SkippedLines(), 1u);
   EXPECT_EQ(source.Error(), "stdin: line 2: not a number: \"abc\"");
+  // The same problem in another line, with other words, is of the same kind.
+  EXPECT_EQ(source.ErrorKind(), "stdin: not a number");
 
   // Nothing more has come: Take returns at once, without a sample, and forgets the problem.
   TakeInto(source, samples);
   EXPECT_EQ(samples.size(), 3u);
   EXPECT_EQ(source.Error(), "");
   EXPECT_FALSE(source.Ended());
+}
+
+// A first line of words names the columns; later lines of words are lines gone wrong.
+TEST_F(StreamSourceTest, AFirstLineOfWordsNamesTheColumns) {
+  struct Case {
+    std::vector<std::string> names;  // SetNames, when not empty
+    std::string text;
+    std::vector<std::string> labels;
+    std::uint64_t skipped;
+  };
+  const Case cases[] = {
+      {{}, "\nrtt loss\n1 2\nrtt loss\n", {"rtt", "loss"}, 1},
+      {{}, "1 2\nrtt loss\n", {"", ""}, 1},  // not first: skipped
+      {{}, "rtt 5\n1 2\n", {"", ""}, 1},     // a number in it: a line gone wrong
+      {{"a", "", "c"}, "rtt loss\n1 2\n", {"a", "loss", "c"}, 0},  // names given win
+      {{}, std::string(40, 'x') + "\n1\n", {std::string(32, 'x')}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    mon::TStreamSource source("stdin", fds[0]);
+    if (!c.names.empty()) source.SetNames(c.names);
+    ASSERT_EQ(::write(fds[1], c.text.data(), c.text.size()), static_cast<ssize_t>(c.text.size()));
+    TSamples samples;
+    TakeInto(source, samples);
+    EXPECT_EQ(samples.size(), 1u);
+    std::vector<std::string> labels;
+    for (const mon::TChannel& channel : source.Channels()) labels.push_back(channel.Label);
+    EXPECT_EQ(labels, c.labels);
+    EXPECT_EQ(source.SkippedLines(), c.skipped);
+    ::close(fds[0]);
+    ::close(fds[1]);
+  }
 }
 
 TEST_F(StreamSourceTest, EndsLinesAtNewlinesAndCarriageReturns) {

@@ -206,14 +206,14 @@ TEST(InteractiveProgramTest, APressFreezesTheFeedTheMenuSwitchesTheViewAndClosin
 }
 
 // A form description that cannot be read ends the program at once with one line naming it,
-// before any window: a device given by mistake is refused at its size limit, not read until
-// memory runs out.
+// before any window: a device given by mistake is refused at once, neither waited on nor read
+// until memory runs out.
 TEST(InteractiveProgramTest, AFormThatCannotBeReadIsRefusedInOneLine) {
   const struct {
     const char* path;
     const char* message;
   } cases[] = {
-      {"/dev/zero", "vantrel-interactive: Cannot read '/dev/zero': larger than 16,777,216 bytes\n"},
+      {"/dev/zero", "vantrel-interactive: Cannot read '/dev/zero': not a regular file\n"},
       {"/", "vantrel-interactive: Cannot read '/': Is a directory\n"},
       {"/no/such/form.txt",
        "vantrel-interactive: Cannot open the form description (tried /no/such/form.txt)\n"},

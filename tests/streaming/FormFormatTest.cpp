@@ -365,7 +365,7 @@ TEST(FormFormat, MalformedTextIsRefusedWithTheLine) {
       {"", "'object' expected at line 1"},
       {"thing A: T\nend\n", "'object' expected at line 1"},
       {"object A: T\n  P = 1\n", "'end' expected before the end of the text at line 3"},
-      {"object A:\n", "Class name expected at line 2"},
+      {"object A:\n", "Class name expected at line 1"},
       {"object A: T\n  P 1\nend\n", "'=' expected at line 2"},
       {"object A: T\n  P = ]\nend\n", "Invalid property value at line 2"},
       {"object A: T\n  P =", "Value expected before the end of the text at line 2"},
@@ -385,7 +385,12 @@ TEST(FormFormat, MalformedTextIsRefusedWithTheLine) {
       {"object A: T\n  P = {AB\n", "Unterminated binary data at line 2"},
       {"object A: T\n  P = [a b]\nend\n", "',' or ']' expected in a set at line 2"},
       {"object A: T\n  P = (1 2\n", "')' expected at line 3"},
-      {"object A: T\n  P = 'a' +\nend\n", "String expected after '+' at line 3"},
+      {"object A: T\n  P = 'a' +\nend\n", "String expected after '+' at line 2"},
+      // What is missing at the end of a line is reported there, not where the next line is read.
+      {"object A: T\n  P =\n  Q = 1\nend\n", "Value expected at line 2"},
+      {"object A: T\n  P =\nend\n", "Value expected at line 2"},
+      {"object A: T\n  P =\n  object B: T\n  end\nend\n", "Value expected at line 2"},
+      {"object A: T\n  P = a b\n  Q = 1\nend\n", "'=' expected at line 2"},
       {"object A: T\n  P = 1e99999\nend\n", "Real number out of range"},
       {"object A: T\n  P = 1x\nend\n", "Invalid number 1 at line 2"},
       {"object A: T\n  P = ~\nend\n", "Unexpected character '~' at line 2"},
@@ -401,6 +406,14 @@ TEST(FormFormat, MalformedTextIsRefusedWithTheLine) {
           << c.text << ": got \"" << e.Message() << "\"";
     }
   }
+}
+
+TEST(FormFormat, AValueMayStillBeginOnTheLineAfterItsEquals) {
+  const ui::TObjectNode root =
+      ui::ReadTextForm("object A: T\n  P =\n    'text'\n  Q =\n    clRed\n  R = 1\nend\n");
+  ASSERT_EQ(root.properties.size(), 3u);
+  EXPECT_EQ(root.properties[0].value.text, "text");
+  EXPECT_EQ(root.properties[1].value.text, "clRed");
 }
 
 TEST(FormFormat, ValuesTextCannotHoldAreRefusedWhenWriting) {

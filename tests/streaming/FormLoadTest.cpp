@@ -405,6 +405,52 @@ TEST_F(FormLoad, BadDescriptionsAreRefusedAndLeaveNothingBehind) {
   }
 }
 
+// Whether a form has a place of its own is stored by name, and only when it has none.
+TEST_F(FormLoad, TheFormsFirstPlaceIsStoredWhereItIsNotItsOwn) {
+  TProbeForm form(nullptr);
+  const std::string text = "object Form: TProbeForm\n  Position = poDefaultPosOnly\nend\n";
+  ui::LoadForm(form, ui::ReadTextForm(text));
+  EXPECT_EQ(form.Position(), ui::poDefaultPosOnly);
+  EXPECT_NE(ui::WriteTextForm(ui::SaveFormTree(form)).find("Position = poDefaultPosOnly"),
+            std::string::npos);
+  form.SetPosition(ui::poDesigned);
+  EXPECT_EQ(ui::WriteTextForm(ui::SaveFormTree(form)).find("Position"), std::string::npos);
+}
+
+// A binary stream can hold any bytes in its names and identifiers; the message shows them as
+// codes, so that printing it cannot drive a terminal.
+TEST_F(FormLoad, BytesFromTheStreamReachTheMessageAsPrintableText) {
+  ui::TObjectNode tree;
+  tree.class_name = "TProbeForm";
+  tree.name = "Form";
+  ui::TObjectNode probe;
+  probe.class_name = "TProbe";
+  probe.name = "Probe1";
+  probe.properties.push_back({"Bevel", ui::TValue::Ident("bv\x1b]0;owned\x07"), {}});
+  tree.children.push_back(probe);
+  TProbeForm form(nullptr);
+  try {
+    ui::LoadForm(form, tree);
+    ADD_FAILURE() << "no error";
+  } catch (const rtl::EReadError& e) {
+    EXPECT_NE(e.Message().find("'bv\\x1b]0;owned\\x07'"), std::string::npos) << e.Message();
+    EXPECT_EQ(e.Message().find('\x1b'), std::string::npos);
+  }
+  tree.children[0].class_name =
+      "T\x9b"
+      "2J";
+  EXPECT_THROW(
+      {
+        try {
+          ui::LoadForm(form, tree);
+        } catch (const rtl::EClassNotFound& e) {
+          EXPECT_EQ(e.Message(), "Class T\\x9b2J not found");
+          throw;
+        }
+      },
+      rtl::EClassNotFound);
+}
+
 // The items of a collection stored twice are freed at the second; references waiting in them
 // must not be resolved into freed items.
 TEST_F(FormLoad, ACollectionStoredAgainTakesTheReferencesOfItsOldItemsWithIt) {

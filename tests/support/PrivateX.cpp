@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -240,6 +242,28 @@ std::string TChild::Out() const {
 }
 std::string TChild::Err() const {
   return ReadAll(err_path_);
+}
+
+bool TChild::WaitForErr(const std::string& text, int milliseconds) const {
+  const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  if (watch < 0) return Err().find(text) != std::string::npos;
+  inotify_add_watch(watch, err_path_.c_str(), IN_MODIFY | IN_CLOSE_WRITE);
+  using Clock = std::chrono::steady_clock;
+  const auto give_up = Clock::now() + std::chrono::milliseconds(milliseconds);
+  bool found = Err().find(text) != std::string::npos;
+  while (!found) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(give_up - Clock::now()).count();
+    if (left <= 0) break;
+    pollfd changed{watch, POLLIN, 0};
+    if (poll(&changed, 1, static_cast<int>(left)) < 0 && errno != EINTR) break;
+    char events[4096];
+    while (read(watch, events, sizeof events) > 0) {
+    }
+    found = Err().find(text) != std::string::npos;
+  }
+  close(watch);
+  return found;
 }
 
 TWindowManager::~TWindowManager() = default;

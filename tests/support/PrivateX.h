@@ -52,6 +52,9 @@ class TChild {
   void Signal(int signal) const;
   std::string Out() const;
   std::string Err() const;
+  // Waits until the program's standard error holds `text`, for at most `milliseconds`, by the
+  // file's changes; true when it came.
+  bool WaitForErr(const std::string& text, int milliseconds = 20000) const;
 
  private:
   int pid_ = -1;

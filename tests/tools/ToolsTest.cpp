@@ -125,6 +125,8 @@ TEST_F(Tools, FormconvFailsWithOneLineAndNoOutput) {
   fs::create_directory(dir_ / "folder");
   WriteFile(dir_ / "garbage.txt", "object Form1: TForm1\n  Left = \n");
   WriteFile(dir_ / "garbage.bin", "TPF0\x06TForm1");
+  // Opened without a writer, a FIFO would block for ever: it is refused, as a device is.
+  ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
   const struct {
     std::vector<std::string> args;
     std::string message;  // the start of the one line
@@ -132,6 +134,9 @@ TEST_F(Tools, FormconvFailsWithOneLineAndNoOutput) {
       {{"to-text", "folder", "out"}, "vantrel-formconv: Cannot read 'folder': Is a directory"},
       {{"to-binary", "missing.txt", "out"},
        "vantrel-formconv: Cannot open 'missing.txt': No such file"},
+      {{"to-binary", "fifo", "out"}, "vantrel-formconv: Cannot read 'fifo': not a regular file"},
+      {{"to-text", "/dev/zero", "out"},
+       "vantrel-formconv: Cannot read '/dev/zero': not a regular file"},
       {{"to-binary", "garbage.txt", "out"}, "vantrel-formconv: garbage.txt: "},
       {{"to-text", "garbage.bin", "out"}, "vantrel-formconv: garbage.bin: "},
       {{"to-binary", VANTREL_FORM_TEXT, "folder"},
@@ -145,7 +150,8 @@ TEST_F(Tools, FormconvFailsWithOneLineAndNoOutput) {
     const TRun run = Formconv(c.args);
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_TRUE(IsOneLine(run.err, c.message)) << run.err;
-    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"folder", "garbage.bin", "garbage.txt"}));
+    EXPECT_EQ(Names(dir_),
+              (std::vector<std::string>{"fifo", "folder", "garbage.bin", "garbage.txt"}));
   }
   // A file that opens but cannot be read, where the system has one.
   if (access("/proc/self/mem", R_OK) == 0) {

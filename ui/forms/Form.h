@@ -22,6 +22,13 @@ using enum TWindowState;
 enum class TFormStyle : std::uint8_t { fsNormal = 0, fsStayOnTop = 3 };
 using enum TFormStyle;
 
+/// Where the window is first placed: at the form's Left and Top (poDesigned), or where the
+/// window manager puts a new window (poDefaultPosOnly; without one, where the window system
+/// puts it), the form's Left and Top following. 2 is the value form streams store; the places
+/// between and after are ones this library does not have.
+enum class TPosition : std::uint8_t { poDesigned = 0, poDefaultPosOnly = 2 };
+using enum TPosition;
+
 /// A top-level window's client area holding controls and components.
 class TForm : public TWinControl {
  public:
@@ -56,6 +63,9 @@ class TForm : public TWinControl {
   /// Whether the window stays on top of the others. Compares, stores, and the window follows.
   TFormStyle FormStyle() const { return form_style_; }
   void SetFormStyle(TFormStyle value);  ///< See FormStyle.
+  /// Where the window is first placed. Only stored: a window shown already stays where it is.
+  TPosition Position() const { return position_; }
+  void SetPosition(TPosition value) { position_ = value; }  ///< See Position.
 
   int ClientWidth() const override;
   int ClientHeight() const override;
@@ -118,6 +128,7 @@ class TForm : public TWinControl {
   std::string caption_;
   TWindowState window_state_ = wsNormal;
   TFormStyle form_style_ = fsNormal;
+  TPosition position_ = poDesigned;
   int pixels_per_inch_ = 96;
   int text_height_ = 0;
   TFormHost* host_ = nullptr;

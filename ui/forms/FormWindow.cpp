@@ -33,14 +33,26 @@ TFormWindow::TFormWindow(TWindowHost& host, TForm& form, std::span<const std::ui
       host_(host),
       form_(&form),
       window_manager_(host.Display().WindowManager()) {
+  // A form without a place of its own goes where a window manager puts new windows; without
+  // one nobody else places it, and it goes to the screen's top left corner.
+  const bool placed = form.Position() == poDesigned;
+  if (!placed && !window_manager_) form.SetBounds(0, 0, form.Width(), form.Height());
   TWindowRequest request;
   request.kind = wkForm;
   request.title = form.Caption();
   request.client = ClientOnScreen();
+  request.placed = placed || !window_manager_;
   request.state = form.WindowState();
   request.on_top = form.FormStyle() == fsStayOnTop;
   request.icon = icon;
   driver_ = host_.Display().OpenWindow(request, *this);
+  if (!request.placed) {
+    // The form takes the place the window has for now, so that nothing moves the window there;
+    // the manager's place comes as a move once the window is mapped.
+    const TRect client = driver_->Client();
+    const TPoint offset = FrameOffset();
+    form.SetBounds(client.Left - offset.X, client.Top - offset.Y, form.Width(), form.Height());
+  }
   FreeNotification(&form);
   on_top_ = request.on_top;
   if (window_manager_) state_ = form.WindowState();

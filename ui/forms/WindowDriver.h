@@ -42,9 +42,12 @@ constexpr TOwnWindowKind OwnWindowKindOf(TWindowKind kind) {
 /// What the host asks of a window it opens (TDisplayDriver::OpenWindow); the driver copies what
 /// it keeps, so the request and the icon's bytes need live only through the call.
 struct TWindowRequest {
-  TWindowKind kind = wkForm;           ///< what it is for: its frame, its focus
-  std::string title;                   ///< UTF-8, on the frame of a wkForm or wkBox
-  TRect client;                        ///< on the screen
+  TWindowKind kind = wkForm;  ///< what it is for: its frame, its focus
+  std::string title;          ///< UTF-8, on the frame of a wkForm or wkBox
+  TRect client;               ///< on the screen
+  /// wkForm under a window manager: false lets the manager place the window as it places new
+  /// ones (client's corner unused), and the window then reports where it went (Moved).
+  bool placed = true;
   TWindowState state = wsNormal;       ///< wkForm: as it first shows
   bool on_top = false;                 ///< wkForm: above the other windows
   std::span<const std::uint8_t> icon;  ///< wkForm: an ICO file; none when empty or unreadable

@@ -79,12 +79,17 @@ void SavePng(const TSurface& pixels, const std::string& path) {
   if (file == nullptr)
     throw rtl::EInOutError("Cannot create PNG file '" + path + "': " + std::strerror(errno));
   ErrorText error{};
+  errno = 0;
   const bool written = WriteImage(file, rows.data(), static_cast<png_uint_32>(w),
                                   static_cast<png_uint_32>(h), &error);
+  // libpng says only "Write Error" when the file refused the bytes: the system says why.
+  const int write_errno = std::ferror(file) ? errno : 0;
   const bool flushed = std::fflush(file) == 0;
   const int saved_errno = errno;
   const bool closed = std::fclose(file) == 0;
-  if (!written) throw rtl::EInOutError("Cannot write PNG file '" + path + "': " + error.text);
+  if (!written)
+    throw rtl::EInOutError("Cannot write PNG file '" + path +
+                           "': " + (write_errno != 0 ? std::strerror(write_errno) : error.text));
   if (!flushed || !closed)
     throw rtl::EInOutError("Cannot write PNG file '" + path +
                            "': " + std::strerror(flushed ? errno : saved_errno));

@@ -73,10 +73,13 @@ TSdlWindow::TSdlWindow(TSdlDisplay& display, const TWindowRequest& request, TWin
       kind_(request.kind),
       window_manager_(display.WindowManager()) {
   const TRect& c = request.client;
-  window_ =
-      SDL_CreateWindow(request.title.c_str(), Clamped(c.Left, -kMaxPosition, kMaxPosition),
-                       Clamped(c.Top, -kMaxPosition, kMaxPosition), Clamped(c.Width(), 1, kMaxSize),
-                       Clamped(c.Height(), 1, kMaxSize), Flags(request, window_manager_));
+  const bool placed = request.placed || !window_manager_;
+  window_ = SDL_CreateWindow(
+      request.title.c_str(),
+      placed ? Clamped(c.Left, -kMaxPosition, kMaxPosition) : SDL_WINDOWPOS_UNDEFINED,
+      placed ? Clamped(c.Top, -kMaxPosition, kMaxPosition) : SDL_WINDOWPOS_UNDEFINED,
+      Clamped(c.Width(), 1, kMaxSize), Clamped(c.Height(), 1, kMaxSize),
+      Flags(request, window_manager_));
   if (window_ == nullptr)
     throw rtl::EOutOfResources(std::string("Cannot create a window: ") + SDL_GetError());
   id_ = SDL_GetWindowID(window_);
@@ -100,6 +103,8 @@ TSdlWindow::TSdlWindow(TSdlDisplay& display, const TWindowRequest& request, TWin
   if (kind_ == wkForm) {
     SetIcon(window_, request.icon);
     state_ = request.state;
+    // SDL always asks the manager for a place; without it the manager places the window.
+    if (!placed && native.x11 != nullptr) x11::LetManagerPlace(native.x11, xwindow_);
   }
   if (kind_ == wkBox && request.owner != nullptr)
     SDL_SetWindowModalFor(window_, static_cast<TSdlWindow*>(request.owner)->Window());

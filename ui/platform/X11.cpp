@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
+#include <X11/Xutil.h>
 #include <errno.h>
 
 #include <cmath>
@@ -118,6 +119,16 @@ std::optional<TScreenInfo> ReadScreenOf() {
   TScreenInfo info = ReadScreen(display);
   XCloseDisplay(display);
   return info;
+}
+
+void LetManagerPlace(XDisplay* display, XWindowId window) {
+  XSizeHints* hints = XAllocSizeHints();
+  if (hints == nullptr) return;
+  long supplied = 0;
+  XGetWMNormalHints(display, window, hints, &supplied);
+  hints->flags &= ~(USPosition | PPosition);
+  XSetWMNormalHints(display, window, hints);
+  XFree(hints);
 }
 
 void FlushRequests(XDisplay* display) {

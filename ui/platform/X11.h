@@ -26,6 +26,10 @@ struct TScreenInfo {
 // Opens a connection of its own to $DISPLAY for a look; nothing when it cannot be opened.
 std::optional<TScreenInfo> ReadScreenOf();
 
+// Takes the place out of a window's size hints before it is first mapped, so that a window
+// manager places it as it places new windows; SDL always asks for a place.
+void LetManagerPlace(XDisplay* display, XWindowId window);
+
 // Sends the requests Xlib holds for the server, when it holds any. XFlush would also read the
 // connection, every time.
 void FlushRequests(XDisplay* display);

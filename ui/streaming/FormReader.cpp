@@ -21,7 +21,8 @@ class FormLoader {
 
   void Load(const TObjectNode& tree) {
     if (!SameName(tree.class_name, root_.ClassName()))
-      throw rtl::EReadError("The form description is of class " + tree.class_name + ", not " +
+      throw rtl::EReadError("The form description is of class " +
+                            rtl::PrintableText(tree.class_name) + ", not " +
                             std::string(root_.ClassName()) + tree.where.Describe());
     auto* form = dynamic_cast<TForm*>(&root_);
     const int font_height_before = form != nullptr ? form->Font().Height() : 0;
@@ -55,9 +56,12 @@ class FormLoader {
     std::vector<const TCollectionItem*> within;
   };
 
+  // Names and values come from the stream, which may hold any bytes: they reach a terminal only
+  // as printable text.
   [[noreturn]] static void Fail(const std::string& path, const std::string& what,
                                 const TSourcePos& where) {
-    throw rtl::EReadError("Error reading " + path + ": " + what + where.Describe());
+    throw rtl::EReadError("Error reading " + rtl::PrintableText(path + ": " + what) +
+                          where.Describe());
   }
   [[noreturn]] static void Unsupported(const TObjectNode& node) {
     Fail(node.name, "inherited and inline objects are not supported", node.where);
@@ -79,7 +83,8 @@ class FormLoader {
     if (node.flags & (kFilerInherited | kFilerInline)) Unsupported(node);
     const TClassInfo* cls = FindClassInfo(node.class_name);
     if (cls == nullptr)
-      throw rtl::EClassNotFound("Class " + node.class_name + " not found" + node.where.Describe());
+      throw rtl::EClassNotFound("Class " + rtl::PrintableText(node.class_name) + " not found" +
+                                node.where.Describe());
     if (!cls->CanCreate())
       Fail(parent_path + "." + node.name, "class " + node.class_name + " cannot be created",
            node.where);

@@ -60,6 +60,7 @@ constexpr TIdentName kDragMode[] = {{0, "dmManual"}, {1, "dmAutomatic"}};
 constexpr TIdentName kPanelBevel[] = {{0, "bvNone"}, {1, "bvLowered"}, {2, "bvRaised"}};
 constexpr TIdentName kPopupAlignment[] = {{0, "paLeft"}, {1, "paRight"}, {2, "paCenter"}};
 constexpr TIdentName kFormStyle[] = {{0, "fsNormal"}, {3, "fsStayOnTop"}};
+constexpr TIdentName kPosition[] = {{0, "poDesigned"}, {2, "poDefaultPosOnly"}};
 constexpr TIdentName kWindowState[] = {{0, "wsNormal"}, {1, "wsMinimized"}, {2, "wsMaximized"}};
 
 // The design position of a non-visual component, kept as two signed 16-bit halves.
@@ -253,6 +254,8 @@ void RegisterControls() {
       .Enumeration("FormStyle", kFormStyle, &TForm::FormStyle, &TForm::SetFormStyle)
       .Default(fsNormal)
       .Publish("PopupMenu")
+      .Enumeration("Position", kPosition, &TForm::Position, &TForm::SetPosition)
+      .Default(poDesigned)
       .Publish("ShowHint")
       .Enumeration("WindowState", kWindowState, &TForm::WindowState, &TForm::SetWindowState)
       .Default(wsNormal)

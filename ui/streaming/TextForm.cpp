@@ -70,8 +70,11 @@ class Lexer {
   Token Next() {
     Peek();
     peeked_ = false;
+    last_line_ = next_.line;
     return std::move(next_);
   }
+  // The line of the token Next gave last (1 before the first).
+  std::size_t LastLine() const { return last_line_; }
   [[noreturn]] void Fail(const std::string& what, std::size_t line) const {
     throw rtl::EReadError(what + TSourcePos::Line(line).Describe());
   }
@@ -277,6 +280,7 @@ class Lexer {
   std::string_view text_;
   std::size_t pos_ = 0;
   std::size_t line_ = 1;
+  std::size_t last_line_ = 1;
   Token next_;
   bool peeked_ = false;
 };
@@ -299,15 +303,22 @@ class TextReader {
             rtl::SameText(t.text, "inline"));
   }
 
+  // Where a token is missing: when the one found instead begins a later line, what is missing
+  // is at the end of the line before it.
+  std::size_t MissingAt(const Token& found, std::size_t before) const {
+    return found.line > before ? before : found.line;
+  }
   Token Expect(Token::Type type, const char* what) {
+    const std::size_t before = lex_.LastLine();
     Token t = lex_.Next();
-    if (t.type != type) lex_.Fail(std::string(what) + " expected", t.line);
+    if (t.type != type) lex_.Fail(std::string(what) + " expected", MissingAt(t, before));
     return t;
   }
   void ExpectSymbol(char c) {
+    const std::size_t before = lex_.LastLine();
     Token t = lex_.Next();
     if (t.type != Token::Type::kSymbol || t.symbol != c)
-      lex_.Fail(std::string("'") + c + "' expected", t.line);
+      lex_.Fail(std::string("'") + c + "' expected", MissingAt(t, before));
   }
   bool PeekSymbol(char c) {
     const Token& t = lex_.Peek();
@@ -362,13 +373,19 @@ class TextReader {
     prop.where = TSourcePos::Line(name.line);
     prop.name = std::move(name.text);
     ExpectSymbol('=');
-    prop.value = Value(depth);
+    prop.value = Value(depth, lex_.LastLine());
     return prop;
   }
 
-  TValue Value(int depth) {
+  // The value after an '=' on line `after_line`, or an item of a list.
+  TValue Value(int depth, std::size_t after_line = 0) {
     Token t = lex_.Next();
     if (depth >= kMaxFormNesting) lex_.Fail("Values nested too deeply", t.line);
+    // A name on a later line that is the next property, or a keyword, means that the value
+    // is missing: the line of the '=' is the one to name.
+    if (after_line != 0 && t.line > after_line && t.type == Token::Type::kIdent &&
+        (PeekSymbol('=') || IsObjectKeyword(t) || rtl::SameText(t.text, "end")))
+      lex_.Fail("Value expected", after_line);
     switch (t.type) {
       case Token::Type::kInteger:
         return TValue::Integer(t.integer);
@@ -386,8 +403,10 @@ class TextReader {
         std::u16string units = std::move(t.units);
         while (PeekSymbol('+')) {
           lex_.Next();
+          const std::size_t plus_line = lex_.LastLine();
           Token more = lex_.Next();
-          if (more.type != Token::Type::kString) lex_.Fail("String expected after '+'", more.line);
+          if (more.type != Token::Type::kString)
+            lex_.Fail("String expected after '+'", MissingAt(more, plus_line));
           units += more.units;
         }
         std::optional<std::string> text = rtl::Utf16ToUtf8(units);
