@@ -16,7 +16,9 @@ class TFileDescriptor {
   }
   TFileDescriptor(const TFileDescriptor&) = delete;
   TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+  /// Takes `other`'s descriptor over; `other` holds none afterwards.
   TFileDescriptor(TFileDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  /// Closes the descriptor held, then takes `other`'s over.
   TFileDescriptor& operator=(TFileDescriptor&& other) noexcept {
     if (this != &other) {
       Reset(other.fd_);
@@ -25,7 +27,7 @@ class TFileDescriptor {
     return *this;
   }
 
-  // Closes the descriptor held, if any, and holds `fd` instead.
+  /// Closes the descriptor held, if any, and holds `fd` instead.
   void Reset(int fd) {
     if (fd_ >= 0 && fd_ != fd) ::close(fd_);
     fd_ = fd;

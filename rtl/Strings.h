@@ -40,11 +40,11 @@ std::optional<std::string> Utf16ToUtf8(std::u16string_view units);
 /// feed; a text without a feed is one line, and a final feed is followed by an empty line.
 std::vector<std::string> SplitLines(std::string_view text);
 
-// `text` as it may be shown on a terminal or in a message: every control character (C0, DEL,
-// and C1 as the UTF-8 characters U+0080 to U+009F) and every byte that begins no well-formed
-// UTF-8 sequence is written as "\xNN", so that bytes read from a file or a stream can neither
-// move the cursor, retitle a window nor start an escape sequence. Printable text, UTF-8
-// included, stays as it is, and a text already made printable does not change again.
+/// `text` as it may be shown on a terminal or in a message: every control character (C0, DEL,
+/// and C1 as the UTF-8 characters U+0080 to U+009F) and every byte that begins no well-formed
+/// UTF-8 sequence is written as "\xNN", so that bytes read from a file or a stream can neither
+/// move the cursor, retitle a window nor start an escape sequence. Printable text, UTF-8
+/// included, stays as it is, and a text already made printable does not change again.
 std::string PrintableText(std::string_view text);
 
 }  // namespace rtl
