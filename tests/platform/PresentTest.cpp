@@ -147,8 +147,9 @@ TEST(PresentTest, OverTheNetworkStartUpShowsOnceEachChangeOnceAndAnExposeWithout
   XCloseDisplay(user);
 }
 
-// A server that does not read the image (here: stopped) holds back the window's updates, not
-// the loop: ticks go on, and once the server goes on the window shows the latest drawing.
+// A server that does not read the last update (here: stopped) holds back the window's updates,
+// not the loop: ticks go on, drawing into a copy of the pixels the server was left reading, and
+// once the server goes on the window shows the latest drawing.
 TEST(PresentTest, WhileTheServerHasNotReadTheLastUpdateTheLoopGoesOnAndTheNextWaits) {
   TXServer server;
   ASSERT_TRUE(server.Start());
@@ -166,6 +167,7 @@ TEST(PresentTest, WhileTheServerHasNotReadTheLastUpdateTheLoopGoesOnAndTheNextWa
     });
     int ticks_frozen = 0;
     std::uint64_t presents_frozen = 0;
+    const std::uint32_t* read = nullptr;  // the pixels the server was left reading
     ui::TSurface shown, drawn;
     RunSteps(*form, {
                         {[&] { return ticks > 2 && Shown(display); },
@@ -173,11 +175,14 @@ TEST(PresentTest, WhileTheServerHasNotReadTheLastUpdateTheLoopGoesOnAndTheNextWa
                            server.Freeze(true);
                            ticks_frozen = ticks;
                            presents_frozen = display.MainWindowPresents();
+                           read = form->Surface().Data();
                          }},
                         {[&] { return ticks > ticks_frozen + 10; },
                          [&] {
                            // At most the one update sent before the server's silence was known.
                            EXPECT_LE(display.MainWindowPresents(), presents_frozen + 1);
+                           // The ticks drew elsewhere than where the server reads.
+                           EXPECT_NE(form->Surface().Data(), read);
                            server.Freeze(false);
                          }},
                         // Going on again, the updates follow the ticks.
