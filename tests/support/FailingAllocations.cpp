@@ -26,7 +26,8 @@ bool StopFailingAllocations() {
 
 }  // namespace test_support
 
-// The array and non-throwing forms of the library call these.
+// The array and non-throwing forms are replaced too: the library's would call these, but a
+// sanitizer's runtime replaces them with its own, whose blocks these would then free.
 void* operator new(std::size_t size) {
   if (g_countdown.load(std::memory_order_relaxed) > 0 && --g_countdown == 0) {
     g_struck = true;
@@ -41,5 +42,37 @@ void operator delete(void* p) noexcept {
 }
 
 void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+void* operator new[](std::size_t size) {
+  return ::operator new(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return ::operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return ::operator new(size, std::nothrow);
+}
+
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
+
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
   std::free(p);
 }
