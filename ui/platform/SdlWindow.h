@@ -1,6 +1,6 @@
 // TSdlWindow: one window of the SDL display driver (SdlDisplay.h): a form's window, whose pixels
-// go on X11 through an image shared with the server, or a window of our own drawing through
-// SDL's window surface. Internal to the platform layer.
+// the X server reads where the form draws them (memory shared with it, put through TShmImage),
+// or a window of our own drawing through SDL's window surface. Internal to the platform layer.
 #pragma once
 
 #include <cstdint>
@@ -55,7 +55,8 @@ class TSdlWindow : public TWindowDriver {
 
  private:
   TRect WindowRect() const;
-  // Puts `areas` from where the pixels of `from` lie (TShmMemory), through the image.
+  // Puts `changed` and `lost` from where the pixels of `from` lie (TShmMemory), through the
+  // image; beyond `from` the window gets `fill`.
   void PutImage(const TSurface& from, std::span<const TRect> changed, std::span<const TRect> lost,
                 std::uint32_t fill);
 
