@@ -1,12 +1,17 @@
 // The program benchmark: runs the demonstration and the floor program one after the other,
 // each on an X server of its own (Xvfb), each pinned to a core and its server to another, for
-// a given time, and again; then prints for each the CPU it took (user and system, from /proc)
-// and its server's, the ticks per second, how late each tick reached the screen (median, p99,
-// and the share within 1 ms of the beat, placed at the earliest tick), the time from start to
-// the first frame, the resident memory, and the ratios of the two. The presents are observed by
-// a preload library (present_log), so the programs run unchanged.
+// a given time, and again, round after round; then prints for each the CPU it took (user and
+// system, from /proc) and its server's, the ticks per second, how late each tick reached the
+// screen (median, p99, and the share within 1 ms of the beat, placed at the earliest tick), the
+// time from start to its first frame on the screen (the window's pixels, read from the screen
+// by a client of the benchmark's own, as a user's eye sees them) and to its first present, the
+// resident memory at its own size and made larger by the benchmark (as a user would), and the
+// median and range of the rounds' ratios of the two. The presents are observed by a preload
+// library (present_log), so the programs run unchanged.
 //   program_bench [--seconds N] [--rounds N] [--program-core C] [--x-core C]
 //                 DEMO FLOOR FRAMES PRESENT_LOG_LIBRARY
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -24,11 +29,21 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "FrameRead.h"
+
 namespace {
+
+// The sizes the memory is measured at after the program's own: the window made larger.
+struct TSize {
+  int width, height;
+};
+constexpr TSize kLarger[] = {{1000, 400}, {2000, 800}};
+constexpr int kSizes = 1 + static_cast<int>(std::size(kLarger));
 
 double kBeat = 10e6;  // ns; --beat
 
@@ -120,7 +135,7 @@ Server StartX(int core) {
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
     const std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "2048x1024x24", "-nolisten",
            "tcp", "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -154,17 +169,98 @@ void Stop(pid_t pid) {
 
 struct Result {
   double cpu = 0, x_cpu = 0, ticks_per_second = 0, late_median = 0, late_p99 = 0, within_1ms = 0,
-         first_frame = 0, rss = 0;
+         first_frame = 0, first_put = 0;
+  double rss[kSizes] = {};
   long presents = 0, extra_presents = 0;
 };
 
-Result RunOne(const std::vector<std::string>& argv, const std::string& shim, double seconds,
-              int program_core, int x_core) {
+// The program's window as the screen shows it, seen from a client of our own.
+class TScreenWatch {
+ public:
+  explicit TScreenWatch(const std::string& display) {
+    // The server is up (it wrote its number); a moment more for it to take connections.
+    for (int i = 0; i < 1000 && display_ == nullptr; ++i) {
+      display_ = XOpenDisplay(display.c_str());
+      if (display_ == nullptr) usleep(1000);
+    }
+    if (display_ == nullptr) Fail("cannot connect to " + display);
+  }
+  ~TScreenWatch() { XCloseDisplay(display_); }
+  TScreenWatch(const TScreenWatch&) = delete;
+  TScreenWatch& operator=(const TScreenWatch&) = delete;
+
+  // Waits until a window of the program shows the first frame (the pixels outside the areas
+  // that change), looking every quarter of a millisecond; the time it was first seen (0 when
+  // not within `timeout` seconds).
+  std::uint64_t FirstFrame(const bench::TFrames& f, double timeout) {
+    const std::uint64_t until = Now() + static_cast<std::uint64_t>(timeout * 1e9);
+    while (Now() < until) {
+      if (window_ == 0) Find();
+      if (window_ != 0 && Shows(f)) return Now();
+      usleep(250);
+    }
+    return 0;
+  }
+
+  // Makes the program's window `size` at the screen's corner, as a user would.
+  void Resize(TSize size) {
+    if (window_ == 0) Find();
+    if (window_ == 0) return;
+    XMoveResizeWindow(display_, window_, 0, 0, static_cast<unsigned>(size.width),
+                      static_cast<unsigned>(size.height));
+    XSync(display_, False);
+  }
+
+ private:
+  // The top-level window that is viewable, and where it is.
+  void Find() {
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0)
+      return;
+    for (unsigned i = 0; i < count && window_ == 0; ++i) {
+      XWindowAttributes a{};
+      if (XGetWindowAttributes(display_, children[i], &a) != 0 && a.map_state == IsViewable &&
+          a.width > 1) {
+        window_ = children[i];
+        x_ = a.x;
+        y_ = a.y;
+      }
+    }
+    if (children != nullptr) XFree(children);
+  }
+
+  bool Shows(const bench::TFrames& f) {
+    XImage* image =
+        XGetImage(display_, DefaultRootWindow(display_), x_, y_, static_cast<unsigned>(f.width),
+                  static_cast<unsigned>(f.height), AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    bool same = true;
+    for (int y = 0; y < f.height && same; ++y)
+      for (int x = 0; x < f.width && same; ++x) {
+        bool changes = false;
+        for (const bench::TFrameArea& a : f.areas)
+          changes = changes || (x >= a.left && x < a.right && y >= a.top && y < a.bottom);
+        same = changes || (XGetPixel(image, x, y) & 0xFFFFFF) ==
+                              (f.first[static_cast<std::size_t>(y) * f.width + x] & 0xFFFFFF);
+      }
+    XDestroyImage(image);
+    return same;
+  }
+
+  ::Display* display_ = nullptr;
+  ::Window window_ = 0;
+  int x_ = 0, y_ = 0;
+};
+
+Result RunOne(const std::vector<std::string>& argv, const std::string& shim,
+              const bench::TFrames& frames, double seconds, int program_core, int x_core) {
   const Server x = StartX(x_core);
   char log_path[] = "/tmp/vantrel-presents-XXXXXX";
   const int log = mkstemp(log_path);
   if (log < 0) Fail("mkstemp");
   close(log);
+  auto screen = std::make_unique<TScreenWatch>(x.display);
   const std::uint64_t started = Now();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -180,15 +276,25 @@ Result RunOne(const std::vector<std::string>& argv, const std::string& shim, dou
     execv(args[0], args.data());
     _exit(127);
   }
+  Result r;
+  const std::uint64_t seen = screen->FirstFrame(frames, 10);
+  if (seen == 0) Fail(argv[0] + std::string(" showed no first frame within 10 s"));
+  r.first_frame = (seen - started) / 1e6;
   // The first second is start-up; the measure is of the steady run after it.
-  Sleep(1.0);
+  Sleep(std::max(0.0, 1.0 - (Now() - started) / 1e9));
   const double cpu0 = CpuSeconds(pid), x0 = CpuSeconds(x.pid);
   const std::uint64_t t0 = Now();
   Sleep(seconds);
   const double cpu1 = CpuSeconds(pid), x1 = CpuSeconds(x.pid);
   const std::uint64_t t1 = Now();
-  Result r;
-  r.rss = RssMiB(pid);
+  r.rss[0] = RssMiB(pid);
+  // Then larger, each for a second and a half: the memory that grows with the window.
+  for (int i = 1; i < kSizes; ++i) {
+    screen->Resize(kLarger[i - 1]);
+    Sleep(1.5);
+    r.rss[i] = RssMiB(pid);
+  }
+  screen.reset();  // before its server goes
   Stop(pid);
   Stop(x.pid);
   const double wall = (t1 - t0) / 1e9;
@@ -201,8 +307,10 @@ Result RunOne(const std::vector<std::string>& argv, const std::string& shim, dou
   int areas = 0;
   while (in >> t >> areas) times.push_back(t);
   unlink(log_path);
+  // The presents of the resizes are no ticks'.
+  while (!times.empty() && times.back() > t1) times.pop_back();
   if (times.size() < 2) Fail(argv[0] + std::string(" presented nothing"));
-  r.first_frame = (times[0] - started) / 1e6;
+  r.first_put = (times[0] - started) / 1e6;
   // Each later present is a tick's. Where the program's beat lies is not seen from outside (its
   // clock starts before its first frame, and that frame waits for the window to be on the
   // screen), so the beat is put at the earliest tick: on the circle of the beat, the ticks'
@@ -227,7 +335,7 @@ Result RunOne(const std::vector<std::string>& argv, const std::string& shim, dou
     const long beat = std::lround(std::floor(since / kBeat));
     if (beat == last_beat) ++r.extra_presents;
     last_beat = beat;
-    if (times[i] < t0 || times[i] > t1) continue;
+    if (times[i] < t0) continue;
     ++r.presents;
     late.push_back((since - beat * kBeat) / 1e6);
   }
@@ -245,32 +353,31 @@ Result RunOne(const std::vector<std::string>& argv, const std::string& shim, dou
 }
 
 void Print(const char* name, const Result& r) {
-  std::printf("%-6s %7.2f %% %7.2f %% %8.2f %% %8.2f %8.3f %8.3f %7.1f %% %8.1f %7.1f %6ld\n", name,
+  std::printf("%-6s %6.2f %% %6.2f %% %6.2f %% %7.2f %7.3f %7.3f %6.1f %% %6ld %7.1f %7.1f", name,
               r.cpu, r.x_cpu, r.cpu + r.x_cpu, r.ticks_per_second, r.late_median, r.late_p99,
-              r.within_1ms, r.first_frame, r.rss, r.extra_presents);
+              r.within_1ms, r.extra_presents, r.first_frame, r.first_put);
+  for (double rss : r.rss) std::printf(" %7.1f", rss);
+  std::printf("\n");
 }
 
-Result Mean(const std::vector<Result>& rs) {
-  Result m;
-  for (const Result& r : rs) {
-    m.cpu += r.cpu / rs.size();
-    m.x_cpu += r.x_cpu / rs.size();
-    m.ticks_per_second += r.ticks_per_second / rs.size();
-    m.late_median += r.late_median / rs.size();
-    m.late_p99 += r.late_p99 / rs.size();
-    m.within_1ms += r.within_1ms / rs.size();
-    m.first_frame += r.first_frame / rs.size();
-    m.rss += r.rss / rs.size();
-    m.extra_presents += r.extra_presents;
-  }
-  return m;
+// The median and range of the rounds' ratios of `value`, demonstration to floor: the machine's
+// other load moves single rounds by tens of per cent, for the floor as much as for the program.
+template <class F>
+void Ratios(const char* name, const std::vector<Result>& demos, const std::vector<Result>& floors,
+            F value) {
+  std::vector<double> q;
+  for (std::size_t r = 0; r < demos.size(); ++r) q.push_back(value(demos[r]) / value(floors[r]));
+  std::sort(q.begin(), q.end());
+  const double median =
+      q.size() % 2 == 1 ? q[q.size() / 2] : (q[q.size() / 2 - 1] + q[q.size() / 2]) / 2;
+  std::printf("| %-28s | %6.2f | %4.2f to %4.2f |\n", name, median, q.front(), q.back());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  double seconds = 30;
-  int rounds = 2, program_core = 14, x_core = 13;
+  double seconds = 15;
+  int rounds = 8, program_core = 14, x_core = 13;
   std::string beat;  // passed on to the floor program
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
@@ -298,44 +405,43 @@ int main(int argc, char** argv) {
     Fail(
         "usage: program_bench [--seconds N] [--rounds N] [--program-core C] [--x-core C] DEMO "
         "FLOOR FRAMES PRESENT_LOG_LIBRARY");
+  bench::TFrames frames;
+  if (!bench::ReadFrames(rest[2].c_str(), frames)) Fail("cannot read the frames " + rest[2]);
   const std::vector<std::string> demo{rest[0]};
   std::vector<std::string> floor{rest[1], rest[2]};
   if (!beat.empty()) floor.push_back(beat);
   std::printf("%.0f s per run, %d rounds; program on core %d, its X server on core %d\n", seconds,
               rounds, program_core, x_core);
-  std::printf("%-6s %9s %9s %10s %8s %8s %8s %9s %8s %7s %6s\n", "", "CPU", "X CPU", "both",
-              "ticks/s", "late50", "late99", "<=1ms", "first ms", "RSS MiB", "extra");
+  std::printf("%-6s %8s %8s %8s %7s %7s %7s %8s %6s %7s %7s %7s %7s %7s\n", "", "CPU", "X CPU",
+              "both", "ticks/s", "late50", "late99", "<=1ms", "extra", "first", "put", "RSS",
+              "1000x", "2000x");
   std::vector<Result> demos, floors;
   for (int r = 0; r < rounds; ++r) {
-    demos.push_back(RunOne(demo, rest[3], seconds, program_core, x_core));
+    demos.push_back(RunOne(demo, rest[3], frames, seconds, program_core, x_core));
     Print("demo", demos.back());
-    floors.push_back(RunOne(floor, rest[3], seconds, program_core, x_core));
+    floors.push_back(RunOne(floor, rest[3], frames, seconds, program_core, x_core));
     Print("floor", floors.back());
   }
-  const Result d = Mean(demos), f = Mean(floors);
-  std::printf("\nmeans\n");
-  Print("demo", d);
-  Print("floor", f);
-  std::printf("\ndemo / floor: CPU %.2f, X CPU %.2f, both %.2f, first frame %.2f, RSS %.2f\n",
-              d.cpu / f.cpu, d.x_cpu / f.x_cpu, (d.cpu + d.x_cpu) / (f.cpu + f.x_cpu),
-              d.first_frame / f.first_frame, d.rss / f.rss);
-  if (rounds > 2) {
-    // The machine's other load moves single rounds by tens of per cent: the ratios of each
-    // round with the one after it, their median and range.
-    auto spread = [&](const char* name, auto value) {
-      std::vector<double> q;
-      for (int r = 0; r < rounds; ++r) q.push_back(value(demos[r]) / value(floors[r]));
-      std::sort(q.begin(), q.end());
-      std::printf("%s %.2f (%.2f to %.2f)", name, q[q.size() / 2], q.front(), q.back());
-    };
-    std::printf("per round, median (range): ");
-    spread("CPU", [](const Result& r) { return r.cpu; });
-    spread(", both", [](const Result& r) { return r.cpu + r.x_cpu; });
-    spread(", first frame", [](const Result& r) { return r.first_frame; });
-    std::printf("\n");
-  }
   std::printf(
-      "(late: ms after the beat, placed at the earliest tick; extra: presents beyond one a "
-      "beat)\n");
+      "(CPU: %% of a core; late: ms after the beat, placed at the earliest tick; extra: presents "
+      "beyond one a beat; first: ms to the first frame on the screen, put: to the first present; "
+      "RSS in MiB at %dx%d, %dx%d and %dx%d)\n\n",
+      frames.width, frames.height, kLarger[0].width, kLarger[0].height, kLarger[1].width,
+      kLarger[1].height);
+  std::printf("| demo / floor, %d rounds | median | range |\n| --- | --- | --- |\n", rounds);
+  Ratios("CPU, program", demos, floors, [](const Result& r) { return r.cpu; });
+  Ratios("CPU, X server", demos, floors, [](const Result& r) { return r.x_cpu; });
+  Ratios("CPU, both", demos, floors, [](const Result& r) { return r.cpu + r.x_cpu; });
+  Ratios("first frame, on the screen", demos, floors,
+         [](const Result& r) { return r.first_frame; });
+  Ratios("first frame, first present", demos, floors, [](const Result& r) { return r.first_put; });
+  const std::string own =
+      "memory at " + std::to_string(frames.width) + "x" + std::to_string(frames.height);
+  Ratios(own.c_str(), demos, floors, [](const Result& r) { return r.rss[0]; });
+  for (int i = 1; i < kSizes; ++i) {
+    const std::string name = "memory at " + std::to_string(kLarger[i - 1].width) + "x" +
+                             std::to_string(kLarger[i - 1].height);
+    Ratios(name.c_str(), demos, floors, [i](const Result& r) { return r.rss[i]; });
+  }
   return 0;
 }

@@ -196,4 +196,16 @@ TEST_F(TimerScheduleTest, ATimerMadeByATickIsDueOneIntervalLater) {
   EXPECT_EQ(log, (std::vector<std::string>{"maker", "maker", "maker", "made"}));
 }
 
+// More timers due at once than a round usually has: each ticks once, in the order they started.
+TEST_F(TimerScheduleTest, ManyTimersDueTogetherEachTickOnceInOrder) {
+  std::vector<std::string> expected;
+  for (int i = 0; i < 40; ++i) {
+    AddTimer(std::to_string(i), 10);
+    expected.push_back(std::to_string(i));
+  }
+  Refresh(0);
+  EXPECT_EQ(Deliver(10), 40);
+  EXPECT_EQ(log, expected);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // How the main window is updated where the contract of a window (tests/window) does not look: on
-// a display over the network, where the pixels go through SDL's window surface, and with a
-// server that does not read the last update for a while.
+// a display over the network and where the form's pixels cannot be had in memory shared with the
+// server, where the pixels go through SDL's window surface, and with a server that does not read
+// the last update for a while.
 #include <gtest/gtest.h>
 // After gtest: X11's macros (None, Bool) would break it.
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "FailingMemory.h"
 #include "PrivateX.h"
 #include "SurfaceAssert.h"
 #include "XWindow.h"
@@ -21,6 +23,7 @@
 #include "ui/forms/Timer.h"
 #include "ui/forms/WindowHost.h"
 #include "ui/platform/Display.h"
+#include "ui/platform/ShmMemory.h"
 
 namespace platform_test {
 namespace {
@@ -147,8 +150,41 @@ TEST(PresentTest, OverTheNetworkStartUpShowsOnceEachChangeOnceAndAnExposeWithout
   XCloseDisplay(user);
 }
 
-// A server that does not read the image (here: stopped) holds back the window's updates, not
-// the loop: ticks go on, and once the server goes on the window shows the latest drawing.
+// Without memory for the form's pixels in memory shared with the server when the window opens,
+// the form keeps its own, and the window shows them through SDL's window surface.
+TEST(PresentTest, WithoutSharedMemoryForTheFormsPixelsTheWindowShowsThemAll) {
+  ASSERT_TRUE(StartPrivateX());
+  Watchdog(60);
+  OnDisplay(PrivateDisplay(), [&] {
+    ui::TDisplay display;
+    TBlock* block = nullptr;
+    ui::TForm* form = FormWithBlock(block);
+    block->SetColor(ui::clLime);
+    auto failing = std::make_unique<test_support::FailingPixelMemory>();
+    ui::TSurface shown, drawn;
+    RunSteps(*form, {
+                        {[&] {
+                           failing.reset();  // the window is open
+                           return Shown(display) && WindowOf(display).Viewable();
+                         },
+                         [&] {
+                           EXPECT_NE(form->Surface().Memory(), &ui::TShmMemory::Instance());
+                           block->SetColor(ui::clFuchsia);
+                         }},
+                        {[&] { return display.MainWindowPresents() >= 2 && Shown(display); },
+                         [&] {
+                           shown = WindowOf(display).Pixels();
+                           drawn = form->Surface();
+                         }},
+                    });
+    EXPECT_TRUE(surface_test::SameSurface(shown, drawn));
+  });
+  Watchdog(0);
+}
+
+// A server that does not read the last update (here: stopped) holds back the window's updates,
+// not the loop: ticks go on, drawing into a copy of the pixels the server was left reading, and
+// once the server goes on the window shows the latest drawing.
 TEST(PresentTest, WhileTheServerHasNotReadTheLastUpdateTheLoopGoesOnAndTheNextWaits) {
   TXServer server;
   ASSERT_TRUE(server.Start());
@@ -166,6 +202,7 @@ TEST(PresentTest, WhileTheServerHasNotReadTheLastUpdateTheLoopGoesOnAndTheNextWa
     });
     int ticks_frozen = 0;
     std::uint64_t presents_frozen = 0;
+    const std::uint32_t* read = nullptr;  // the pixels the server was left reading
     ui::TSurface shown, drawn;
     RunSteps(*form, {
                         {[&] { return ticks > 2 && Shown(display); },
@@ -173,11 +210,14 @@ TEST(PresentTest, WhileTheServerHasNotReadTheLastUpdateTheLoopGoesOnAndTheNextWa
                            server.Freeze(true);
                            ticks_frozen = ticks;
                            presents_frozen = display.MainWindowPresents();
+                           read = form->Surface().Data();
                          }},
                         {[&] { return ticks > ticks_frozen + 10; },
                          [&] {
                            // At most the one update sent before the server's silence was known.
                            EXPECT_LE(display.MainWindowPresents(), presents_frozen + 1);
+                           // The ticks drew elsewhere than where the server reads.
+                           EXPECT_NE(form->Surface().Data(), read);
                            server.Freeze(false);
                          }},
                         // Going on again, the updates follow the ticks.

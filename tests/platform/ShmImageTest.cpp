@@ -1,6 +1,6 @@
-// The main window's image shared with the X server, on the tests' own servers: what a put
-// shows, the server's word that it has read the image, a window that went away, and the
-// displays and windows it leaves to SDL.
+// Puts from pixels shared with the X server, on the tests' own servers: what a put shows (the
+// pixels where they lie, the fill beyond them), the server's word that it has read them, a
+// window that went away, and the displays and windows it leaves to SDL.
 #include <gtest/gtest.h>
 #include <poll.h>
 
@@ -11,6 +11,7 @@
 #include "PrivateX.h"
 #include "XWindow.h"
 #include "ui/platform/ShmImage.h"
+#include "ui/platform/ShmMemory.h"
 
 namespace platform_test {
 namespace {
@@ -34,7 +35,7 @@ XWindow MakeWindow(::Display* d, int depth, int width, int height) {
   return XWindow{d, w};
 }
 
-// Until the image may be written again; false after a second.
+// Until the pixels may be written again; false after a second.
 bool WaitReady(ui::TShmImage& image) {
   for (int i = 0; i < 100 && !image.Ready() && !image.Failed(); ++i) {
     pollfd p{image.Descriptor(), POLLIN, 0};
@@ -48,9 +49,12 @@ std::uint32_t Pattern(int x, int y) {
          static_cast<std::uint32_t>((y * 11) & 0xFF) << 8 | 0x5A;
 }
 
-void Paint(ui::TShmImage& image) {
-  for (int y = 0; y < image.Height(); ++y)
-    for (int x = 0; x < image.Width(); ++x) image.Pixels()[y * image.Width() + x] = Pattern(x, y);
+// Pixels in the memory shared with the server, in the pattern (`mark` in the low byte).
+ui::TSurface Shared(int width, int height, std::uint8_t mark = 0x5A) {
+  ui::TSurface s(width, height, 0, &ui::TShmMemory::Instance());
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) s.Row(y)[x] = (Pattern(x, y) & 0xFFFF00) | mark;
+  return s;
 }
 
 class ShmImageTest : public ::testing::Test {
@@ -66,57 +70,54 @@ class ShmImageTest : public ::testing::Test {
   ::Display* display = nullptr;
 };
 
-TEST_F(ShmImageTest, PutsShowTheirAreasOnlyAndTheImageFollowsTheWindowsSize) {
-  const XWindow window = MakeWindow(display, 24, 64, 48);
+TEST_F(ShmImageTest, PutsShowTheirAreasFromThePixelsAndTheFillsColour) {
+  const XWindow window = MakeWindow(display, 24, 300, 48);
   auto image = ui::TShmImage::Open(PrivateDisplay().c_str(), window.window);
   ASSERT_NE(image, nullptr);
   ASSERT_TRUE(image->Ready());
-  EXPECT_EQ(image->Width(), 64);
-  EXPECT_EQ(image->Height(), 48);
-  Paint(*image);
-  const std::vector<ui::TRect> areas{{0, 0, 20, 10}, {30, 20, 64, 48}};
-  image->Put(areas);
+  // Wide enough for rows a little longer than the width (the surface's stride).
+  const ui::TSurface pixels = Shared(280, 48);
+  ASSERT_GT(pixels.Stride(), pixels.Width());
+  const std::vector<ui::TRect> areas{{0, 0, 20, 10}, {30, 20, 280, 48}};
+  const std::vector<ui::TRect> fills{{280, 0, 300, 48}};
+  image->Put(pixels, areas, fills, 0x00FF00);
   ASSERT_TRUE(WaitReady(*image));
   ui::TSurface shown = window.Pixels();
   for (int y = 0; y < 48; ++y)
-    for (int x = 0; x < 64; ++x) {
-      const bool put = (x < 20 && y < 10) || (x >= 30 && y >= 20);
-      ASSERT_EQ(shown.Pixel(x, y), put ? Pattern(x, y) : 0u) << x << "," << y;
+    for (int x = 0; x < 300; ++x) {
+      const bool put = (x < 20 && y < 10) || (x >= 30 && x < 280 && y >= 20);
+      const std::uint32_t expected = x >= 280 ? 0x00FF00u : put ? Pattern(x, y) : 0u;
+      ASSERT_EQ(shown.Pixel(x, y), expected) << x << "," << y;
     }
 
-  // The window grows, then shrinks to less than a quarter: the image follows.
-  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{300, 200}, {12, 9}}) {
-    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-    XResizeWindow(display, window.window, w, h);
-    XSync(display, False);
-    ASSERT_TRUE(image->Resize(w, h));
-    EXPECT_EQ(image->Width(), w);
-    EXPECT_EQ(image->Height(), h);
-    Paint(*image);
-    image->Put(std::vector<ui::TRect>{{0, 0, w, h}});
-    ASSERT_TRUE(WaitReady(*image));
-    shown = window.Pixels();
-    ASSERT_EQ(shown.Width(), w);
-    EXPECT_EQ(shown.Pixel(w - 1, h - 1), Pattern(w - 1, h - 1));
-    EXPECT_EQ(shown.Pixel(w / 2, h / 3), Pattern(w / 2, h / 3));
-  }
+  // Pixels in another block (a surface of a new size) are put from there.
+  const ui::TSurface other = Shared(12, 9, 0x33);
+  image->Put(other, std::vector<ui::TRect>{{0, 0, 12, 9}}, {}, 0);
+  ASSERT_TRUE(WaitReady(*image));
+  shown = window.Pixels();
+  EXPECT_EQ(shown.Pixel(11, 8), other.Pixel(11, 8));
+  EXPECT_EQ(shown.Pixel(12, 8), Pattern(12, 8)) << "the first put's, beyond the area";
+  // Fills alone are read too.
+  image->Put(other, {}, std::vector<ui::TRect>{{0, 30, 300, 48}}, 0x0000FF);
+  ASSERT_TRUE(WaitReady(*image));
+  EXPECT_EQ(window.Pixels().Pixel(150, 40), 0x0000FFu);
 }
 
 TEST_F(ShmImageTest, APutToAWindowThatWentAwayFailsTheImage) {
   const XWindow window = MakeWindow(display, 24, 40, 30);
   auto image = ui::TShmImage::Open(PrivateDisplay().c_str(), window.window);
   ASSERT_NE(image, nullptr);
+  const ui::TSurface pixels = Shared(40, 30);
   XDestroyWindow(display, window.window);
   XSync(display, False);
-  image->Put(std::vector<ui::TRect>{{0, 0, 40, 30}});
+  image->Put(pixels, std::vector<ui::TRect>{{0, 0, 40, 30}}, {}, 0);
   EXPECT_FALSE(WaitReady(*image));
   EXPECT_TRUE(image->Failed());
-  EXPECT_FALSE(image->Resize(40, 30));
 }
 
-// While the server has not read the image (here: it is stopped), the image is not to be
-// written; once the server went on, it is, and shows what was put.
-TEST_F(ShmImageTest, TheImageIsNotReadyUntilTheServerHasReadIt) {
+// While the server has not read the pixels (here: it is stopped), they are not to be written;
+// once the server went on, they are, and the window shows what was put.
+TEST_F(ShmImageTest, ThePixelsAreNotReadyUntilTheServerHasReadThem) {
   TXServer server;
   ASSERT_TRUE(server.Start());
   ::Display* own = XOpenDisplay(server.Display().c_str());
@@ -124,9 +125,12 @@ TEST_F(ShmImageTest, TheImageIsNotReadyUntilTheServerHasReadIt) {
   const XWindow window = MakeWindow(own, 24, 40, 30);
   auto image = ui::TShmImage::Open(server.Display().c_str(), window.window);
   ASSERT_NE(image, nullptr);
-  Paint(*image);
+  const ui::TSurface pixels = Shared(40, 30);
+  // The segment is attached first: that is a round trip, which a frozen server would not end.
+  image->Put(pixels, std::vector<ui::TRect>{{0, 0, 1, 1}}, {}, 0);
+  ASSERT_TRUE(WaitReady(*image));
   server.Freeze(true);
-  image->Put(std::vector<ui::TRect>{{0, 0, 40, 30}});
+  image->Put(pixels, std::vector<ui::TRect>{{0, 0, 40, 30}}, {}, 0);
   for (int i = 0; i < 10; ++i) {
     pollfd p{image->Descriptor(), POLLIN, 0};
     poll(&p, 1, 10);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -252,12 +253,22 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
   const int client_width = std::max(ClientWidth(), 0), client_height = std::max(ClientHeight(), 0);
   width_ = old_width;
   height_ = old_height;
-  TSurface surface(client_width, client_height, ColorToPixel(Color()));
+  TSurface surface(client_width, client_height, ColorToPixel(Color()), surface_memory_);
   TControl::SetBounds(left, top, width, height);
   // A realignment on the way may have placed the control anew, with a surface of its own.
   if (Width() == width && Height() == height) surface_ = std::move(surface);
   Invalidate();
   Realign();
+}
+
+void TWinControl::MoveSurface(std::pmr::memory_resource* memory) {
+  TSurface moved(surface_.Width(), surface_.Height(), 0, memory);
+  if (surface_.Data() != nullptr)
+    std::memcpy(moved.Data(), surface_.Data(),
+                static_cast<std::size_t>(surface_.Stride()) *
+                    static_cast<std::size_t>(surface_.Height()) * sizeof(std::uint32_t));
+  surface_ = std::move(moved);
+  surface_memory_ = memory;
 }
 
 void TWinControl::InvalidateRect(const TRect& area) {

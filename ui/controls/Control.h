@@ -227,6 +227,13 @@ class TWinControl : public TControl {
 
   /// The drawing surface of the client area; child controls draw into it.
   TSurface& Surface() { return surface_; }
+  /// Where the surface takes its pixels from, at every size: null for the pixel memory of all
+  /// surfaces (SetPixelMemory), or memory of a window's that shows the pixels where they lie.
+  std::pmr::memory_resource* SurfaceMemory() const { return surface_memory_; }
+  /// Moves the surface's pixels into a new block of `memory` (null: as SurfaceMemory), even of
+  /// the memory they are in (a window's display may still read the old block), and takes later
+  /// sizes from there. Raises rtl::EOutOfMemory, nothing changed, when the block cannot be had.
+  void MoveSurface(std::pmr::memory_resource* memory);
   /// The client area's width: the control's, a form's without its frame.
   virtual int ClientWidth() const { return Width(); }
   /// The client area's height: the control's, a form's without its frame.
@@ -274,6 +281,7 @@ class TWinControl : public TControl {
 
   std::vector<TControl*> controls_;
   TSurface surface_;
+  std::pmr::memory_resource* surface_memory_ = nullptr;
   TRect invalid_;
   bool aligning_ = false;
 };

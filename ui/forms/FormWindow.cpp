@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "rtl/Exceptions.h"
 #include "ui/forms/WindowHost.h"
 #include "ui/graphics/Color.h"
 
@@ -21,6 +22,14 @@ class TTelling {
   bool& flag_;
   bool was_;
 };
+
+// Where the memory cannot be had, the pixels stay where they are.
+void MoveSurface(TForm& form, std::pmr::memory_resource* memory) {
+  try {
+    form.MoveSurface(memory);
+  } catch (const rtl::EOutOfMemory&) {
+  }
+}
 
 TRect Whole(const TRect& client) {
   return TRect{0, 0, static_cast<int>(client.Width()), static_cast<int>(client.Height())};
@@ -53,6 +62,9 @@ TFormWindow::TFormWindow(TWindowHost& host, TForm& form, std::span<const std::ui
     const TPoint offset = FrameOffset();
     form.SetBounds(client.Left - offset.X, client.Top - offset.Y, form.Width(), form.Height());
   }
+  // Where the display reads the pixels where they lie, the form draws into that memory: each
+  // pixel is then written once, by the drawing. Without the memory a put copies them.
+  if (std::pmr::memory_resource* memory = driver_->PixelMemory()) MoveSurface(form, memory);
   FreeNotification(&form);
   on_top_ = request.on_top;
   if (window_manager_) state_ = form.WindowState();
@@ -63,7 +75,11 @@ TFormWindow::TFormWindow(TWindowHost& host, TForm& form, std::span<const std::ui
 }
 
 TFormWindow::~TFormWindow() {
-  if (form_ != nullptr) form_->SetHost(nullptr);
+  if (form_ != nullptr) {
+    form_->SetHost(nullptr);
+    // The form's pixels go back to memory of its own, as far as it can be had.
+    if (form_->SurfaceMemory() != nullptr) MoveSurface(*form_, nullptr);
+  }
   driver_.reset();
 }
 
@@ -161,6 +177,15 @@ void TFormWindow::FocusChanged(bool focused) {
   host_.MainFocusChanged(focused);
 }
 
+void TFormWindow::PixelsInUse() {
+  // The display keeps the block it reads; the form draws on in a copy of it (once: the display
+  // reads no other). Without memory for one it draws where the display reads, and the next put
+  // shows what it drew.
+  if (form_ == nullptr || !drawing_where_put_) return;
+  drawing_where_put_ = false;
+  MoveSurface(*form_, form_->SurfaceMemory());
+}
+
 void TFormWindow::SurfaceChanged(const TRect& area) {
   changed_.Add(area);
 }
@@ -188,6 +213,7 @@ void TFormWindow::Present() {
     }
   } done{*this};
   driver_->Put(form_->Surface(), changed_.Areas(), lost_.Areas(), ColorToPixel(form_->Color()));
+  drawing_where_put_ = true;
 }
 
 bool TFormWindow::Shown() const {

@@ -68,6 +68,7 @@ class TFormWindow : public TComponent, public TFormHost, private TWindowEvents {
   void Pointer(const TPointerMessage& message) override;
   void Key(const TKeyMessage& message) override;
   void FocusChanged(bool focused) override;
+  void PixelsInUse() override;
 
   /// From the frame's corner (the form's Left and Top) to the client area's.
   TPoint FrameOffset() const;
@@ -81,10 +82,11 @@ class TFormWindow : public TComponent, public TFormHost, private TWindowEvents {
   std::unique_ptr<TWindowDriver> driver_;
   TWindowState state_ = wsNormal;  ///< as shown
   bool on_top_ = false;
-  std::optional<TRect> normal_;  ///< without a window manager: the place before maximising
-  bool telling_ = false;         ///< the window is telling the form, or placing it itself
-  TDirtyAreas changed_;          ///< by the form since the last put
-  TDirtyAreas lost_;             ///< to be put again whatever they hold
+  std::optional<TRect> normal_;     ///< without a window manager: the place before maximising
+  bool telling_ = false;            ///< the window is telling the form, or placing it itself
+  TDirtyAreas changed_;             ///< by the form since the last put
+  TDirtyAreas lost_;                ///< to be put again whatever they hold
+  bool drawing_where_put_ = false;  ///< the form draws into the pixels of the last put
 };
 
 }  // namespace ui

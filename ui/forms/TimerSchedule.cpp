@@ -1,6 +1,9 @@
 #include "ui/forms/TimerSchedule.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
+#include <vector>
 
 #include "ui/forms/Timer.h"
 
@@ -56,9 +59,22 @@ std::optional<std::uint64_t> TTimerSchedule::NextDue() const {
 
 int TTimerSchedule::DeliverDue(std::uint64_t now) {
   Refresh(now);
-  std::vector<TTimer*> due;
+  // The timers due, noted first: a tick may start or stop timers. A round has a few at most,
+  // noted without an allocation.
+  std::array<TTimer*, 16> few;
+  std::vector<TTimer*> many;
+  std::size_t count = 0;
   for (const TEntry& e : entries_)
-    if (*e.due <= now) due.push_back(e.timer);
+    if (*e.due <= now) {
+      if (count < few.size()) {
+        few[count++] = e.timer;
+        continue;
+      }
+      if (many.empty()) many.assign(few.begin(), few.end());
+      many.push_back(e.timer);
+    }
+  const std::span<TTimer* const> due =
+      many.empty() ? std::span<TTimer* const>(few.data(), count) : std::span<TTimer* const>(many);
   int ticks = 0;
   for (TTimer* timer : due) {
     // An earlier tick may have freed this timer (then it is no longer listed), stopped it, or

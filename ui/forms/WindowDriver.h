@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <span>
 #include <string>
@@ -79,6 +80,11 @@ class TWindowEvents {
   virtual void Key(const TKeyMessage& message) = 0;
   /// The window got or lost the keyboard focus.
   virtual void FocusChanged(bool focused) = 0;
+  /// The display still reads the pixels of the last put where they lie (PixelMemory) as the loop
+  /// goes on: the host moves the pixels it draws into to a new block, so that no drawing
+  /// reaches pixels the display reads. Reported after the display driver's wait, before what
+  /// came is delivered.
+  virtual void PixelsInUse() {}
 };
 
 /// One window on the display, open while this object lives; the host owns it and frees it to
@@ -110,6 +116,12 @@ class TWindowDriver {
   /// The window takes the keyboard focus (a window manager is asked to activate it).
   virtual void Focus() = 0;
 
+  /// Memory from which a put shows the pixels where they lie, without a copy (memory shared with
+  /// the display): the host keeps the surface it puts there. Null where a put copies the
+  /// pixels from wherever they are. It lives as long as the program. Until the display has read
+  /// a put's pixels there (PutReady), they are not to be written: where the loop goes on before
+  /// that, the window reports PixelsInUse.
+  virtual std::pmr::memory_resource* PixelMemory() { return nullptr; }
   /// A put may be made now: the window can show pixels and the display no longer reads the last
   /// put's. While not, the host keeps its areas and asks again in the next round; a driver that
   /// waits for its display does so within the display driver's Wait.

@@ -15,7 +15,7 @@ constexpr std::size_t kAlign = 64;  // whole cache lines for the row copies
 
 std::pmr::memory_resource* g_memory = nullptr;
 
-std::pmr::memory_resource* Memory() {
+std::pmr::memory_resource* DefaultMemory() {
   return g_memory != nullptr ? g_memory : std::pmr::new_delete_resource();
 }
 
@@ -36,6 +36,10 @@ std::pmr::memory_resource* SetPixelMemory(std::pmr::memory_resource* resource) {
   return std::exchange(g_memory, resource);
 }
 
+std::pmr::memory_resource* PixelMemory() {
+  return DefaultMemory();
+}
+
 void TSurface::CheckSize(std::int64_t width, std::int64_t height) {
   width = std::max<std::int64_t>(width, 0);
   height = std::max<std::int64_t>(height, 0);
@@ -45,6 +49,10 @@ void TSurface::CheckSize(std::int64_t width, std::int64_t height) {
 
 TSurface::TSurface(int width, int height, std::uint32_t fill) {
   Resize(width, height, fill);
+}
+
+TSurface::TSurface(int width, int height, std::uint32_t fill, std::pmr::memory_resource* memory) {
+  Allocate(width, height, fill, memory != nullptr ? memory : DefaultMemory());
 }
 
 TSurface::TSurface(const TSurface& other) {
@@ -90,6 +98,11 @@ void TSurface::Swap(TSurface& other) noexcept {
 }
 
 void TSurface::Resize(int width, int height, std::uint32_t fill) {
+  Allocate(width, height, fill, DefaultMemory());
+}
+
+void TSurface::Allocate(int width, int height, std::uint32_t fill,
+                        std::pmr::memory_resource* memory) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   CheckSize(width, height);
@@ -100,7 +113,6 @@ void TSurface::Resize(int width, int height, std::uint32_t fill) {
   const std::size_t pixels =
       static_cast<std::size_t>(fresh.stride_) * static_cast<std::size_t>(height);
   if (pixels != 0) {
-    std::pmr::memory_resource* memory = Memory();
     try {
       fresh.pixels_ = static_cast<std::uint32_t*>(memory->allocate(pixels * 4, kAlign));
     } catch (const std::bad_alloc&) {

@@ -11,6 +11,8 @@ namespace ui {
 /// Where surfaces take their pixel blocks from: the global heap unless replaced. Returns the
 /// resource used before. Tests replace it to make allocations fail.
 std::pmr::memory_resource* SetPixelMemory(std::pmr::memory_resource* resource);
+/// The pixel memory now: SetPixelMemory's, or the global heap.
+std::pmr::memory_resource* PixelMemory();
 
 /// A block of 32-bit pixels (0x00RRGGBB), row after row, top row first, and nothing
 /// else. Rows start Stride() pixels apart, which for wide rows is a little more than their width
@@ -26,6 +28,8 @@ class TSurface {
   TSurface() = default;
   /// Every pixel `fill`. Sizes as for Resize.
   TSurface(int width, int height, std::uint32_t fill = 0xFFFFFF);
+  /// The same, the pixels taken from `memory` (null: the pixel memory, SetPixelMemory).
+  TSurface(int width, int height, std::uint32_t fill, std::pmr::memory_resource* memory);
   /// A copy of every pixel; rtl::EOutOfMemory when the memory cannot be had.
   TSurface(const TSurface& other);
   /// Takes the pixels over; `other` is left empty.
@@ -42,9 +46,11 @@ class TSurface {
   int Height() const { return height_; }
   /// Pixels from the start of one row to the next: the width, or a little more for wide rows.
   int Stride() const { return stride_; }
-  /// A new size with every pixel `fill`. Negative sizes count as 0. Raises rtl::EOutOfMemory,
-  /// leaving size and pixels as they were, when the size exceeds the limit or the memory cannot
-  /// be had.
+  /// The memory the pixels were taken from; null for an empty surface.
+  std::pmr::memory_resource* Memory() const { return memory_; }
+  /// A new size with every pixel `fill`, from the pixel memory. Negative sizes count as 0.
+  /// Raises rtl::EOutOfMemory, leaving size and pixels as they were, when the size exceeds the
+  /// limit or the memory cannot be had.
   void Resize(int width, int height, std::uint32_t fill = 0xFFFFFF);
 
   /// The first pixel of row `y` (0 to Height() - 1, checked only by VANTREL_ASSERT).
@@ -69,6 +75,7 @@ class TSurface {
 
  private:
   void Swap(TSurface& other) noexcept;
+  void Allocate(int width, int height, std::uint32_t fill, std::pmr::memory_resource* memory);
 
   int width_ = 0;
   int height_ = 0;

@@ -203,6 +203,9 @@ void TSdlDisplay::Wait(std::optional<std::uint64_t> deadline, std::span<const in
     SDL_PumpEvents();
     last_pump_ = now;
   }
+  // Nothing that may draw runs while the server reads pixels where a form draws them.
+  for (TSdlWindow* window : windows_)
+    if (window->PixelsInUse()) TMessageLoop::Guarded([window] { window->Events().PixelsInUse(); });
   cursor_taken_ = false;
   SDL_Event event;
   while (!host.Over() &&

@@ -47,7 +47,7 @@ bool ShowPixels(SDL_Window* window, const TSurface& from, std::span<const TRect>
     WritePixels(from, areas, fill,
                 TWindowPixels{static_cast<std::uint32_t*>(target->pixels), target->w, target->h,
                               target->pitch / 4},
-                TWrite::Whole, shown);
+                shown);
   } else {
     for (const TRect& area : areas) {
       const TRect r = Intersect(area, TRect{0, 0, target->w, target->h});

@@ -12,7 +12,7 @@
 #include "SdlInput.h"
 #include "SdlPixels.h"
 #include "ShmImage.h"
-#include "WindowPixels.h"
+#include "ShmMemory.h"
 #include "X11.h"
 #include "X11Cursors.h"
 #include "rtl/Exceptions.h"
@@ -276,6 +276,14 @@ void TSdlWindow::Focus() {
     SDL_SetWindowInputFocus(window_);
 }
 
+std::pmr::memory_resource* TSdlWindow::PixelMemory() {
+  return image_ != nullptr && !image_->Failed() ? &TShmMemory::Instance() : nullptr;
+}
+
+bool TSdlWindow::PixelsInUse() {
+  return image_ != nullptr && !image_->Ready() && !image_->Failed();
+}
+
 bool TSdlWindow::PutReady() {
   if (!exposed_) return false;
   if (image_ != nullptr && !image_->Ready()) {
@@ -289,43 +297,47 @@ bool TSdlWindow::PutReady() {
 
 void TSdlWindow::Put(const TSurface& from, std::span<const TRect> changed,
                      std::span<const TRect> lost, std::uint32_t fill) {
-  if (image_ != nullptr && !PutImage(from, changed, lost, fill)) {
-    // The connection is gone, or the window: SDL's window surface from here on.
-    image_.reset();
+  if (image_ != nullptr && from.Data() != nullptr && from.Memory() == &TShmMemory::Instance()) {
+    PutImage(from, changed, lost, fill);
+    if (!image_->Failed()) return;
   }
-  if (image_ != nullptr) return;
+  // The connection is gone, or the window: SDL's window surface from here on.
+  if (image_ != nullptr && image_->Failed()) image_.reset();
   std::vector<TRect> areas(changed.begin(), changed.end());
   areas.insert(areas.end(), lost.begin(), lost.end());
   // With no pixels to show on just now (the window being remade), the next expose shows them.
   if (ShowPixels(window_, from, areas, fill)) ++puts_;
 }
 
-bool TSdlWindow::PutImage(const TSurface& from, std::span<const TRect> changed,
+void TSdlWindow::PutImage(const TSurface& from, std::span<const TRect> changed,
                           std::span<const TRect> lost, std::uint32_t fill) {
   const TRect window = WindowRect();
-  // The image holds what the window shows, unless it was made anew.
-  const bool whole = !image_holds_window_ || image_->Width() != window.Width() ||
-                     image_->Height() != window.Height();
-  image_holds_window_ = false;
-  if (!image_->Resize(window.Width(), window.Height())) {
-    if (image_->Failed()) return false;
-    throw rtl::EOutOfMemory();  // the host shows the areas again at the next change or expose
-  }
-  const TWindowPixels pixels{image_->Pixels(), image_->Width(), image_->Height(), image_->Width()};
-  // What the form changed goes out where its pixels did; what the window lost, whole.
+  const TRect pixels{0, 0, from.Width(), from.Height()};
   shown_.clear();
-  if (whole) {
-    WritePixels(from, std::span(&window, 1), fill, pixels, TWrite::Whole, shown_);
-  } else {
-    WritePixels(from, changed, fill, pixels, TWrite::WhatDiffers, shown_);
-    WritePixels(from, lost, fill, pixels, TWrite::Whole, shown_);
-  }
-  image_holds_window_ = true;
-  if (!shown_.empty()) {
-    image_->Put(shown_);
-    ++puts_;
-  }
-  return true;
+  fills_.clear();
+  // What the form changed and what the window lost go out alike: the server reads them where
+  // the form drew them. A window larger than the form (a resize on its way) shows the form's
+  // colour beyond it.
+  for (const std::span<const TRect> areas : {changed, lost})
+    for (const TRect& area : areas) {
+      const TRect r = Intersect(area, window);
+      if (r.IsEmpty()) continue;
+      const TRect inside = Intersect(r, pixels);
+      if (inside.IsEmpty()) {
+        fills_.push_back(r);
+        continue;
+      }
+      shown_.push_back(inside);
+      if (inside == r) continue;
+      for (const TRect& beyond : {TRect{r.Left, r.Top, r.Right, inside.Top},
+                                  TRect{r.Left, inside.Bottom, r.Right, r.Bottom},
+                                  TRect{r.Left, inside.Top, inside.Left, inside.Bottom},
+                                  TRect{inside.Right, inside.Top, r.Right, inside.Bottom}})
+        if (!beyond.IsEmpty()) fills_.push_back(beyond);
+    }
+  if (shown_.empty() && fills_.empty()) return;
+  image_->Put(from, shown_, fills_, fill);
+  if (!image_->Failed()) ++puts_;
 }
 
 std::uint64_t TSdlWindow::PutsShown() {

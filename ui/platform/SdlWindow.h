@@ -1,6 +1,6 @@
 // TSdlWindow: one window of the SDL display driver (SdlDisplay.h): a form's window, whose pixels
-// go on X11 through an image shared with the server, or a window of our own drawing through
-// SDL's window surface. Internal to the platform layer.
+// the X server reads where the form draws them (memory shared with it, put through TShmImage),
+// or a window of our own drawing through SDL's window surface. Internal to the platform layer.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +30,8 @@ class TSdlWindow : public TWindowDriver {
 
   // An SDL_WINDOWEVENT of this window.
   void WindowEvent(const SDL_Event& event);
+  // The server still reads the pixels of the last put where they lie (reads what it said).
+  bool PixelsInUse();
   // The descriptor to wait on while a put waits for the server; -1 otherwise.
   int PutWaitsOn() const;
   // SDL set a cursor of its own on every window (the pointer came or went): ours again.
@@ -44,6 +46,7 @@ class TSdlWindow : public TWindowDriver {
   void SetCursor(TCursor cursor) override;
   void Capture(bool captured) override;
   void Focus() override;
+  std::pmr::memory_resource* PixelMemory() override;
   bool PutReady() override;
   void Put(const TSurface& from, std::span<const TRect> changed, std::span<const TRect> lost,
            std::uint32_t fill) override;
@@ -52,9 +55,9 @@ class TSdlWindow : public TWindowDriver {
 
  private:
   TRect WindowRect() const;
-  // Puts through the shared image: only what differs of `changed`, `lost` whole; false when the
-  // image failed. Raises rtl::EOutOfMemory when its memory cannot be had.
-  bool PutImage(const TSurface& from, std::span<const TRect> changed, std::span<const TRect> lost,
+  // Puts `changed` and `lost` from where the pixels of `from` lie (TShmMemory), through the
+  // image; beyond `from` the window gets `fill`.
+  void PutImage(const TSurface& from, std::span<const TRect> changed, std::span<const TRect> lost,
                 std::uint32_t fill);
 
   TSdlDisplay& display_;
@@ -73,8 +76,7 @@ class TSdlWindow : public TWindowDriver {
   TCursor cursor_ = crDefault;
   bool captured_ = false;
   std::unique_ptr<TShmImage> image_;  // null: SDL's window surface
-  bool image_holds_window_ = false;   // the image holds every pixel the window shows
-  std::vector<TRect> shown_;          // the areas of the last put, clipped
+  std::vector<TRect> shown_, fills_;  // the last put's areas: of the pixels, beyond them
   bool exposed_ = true;               // X11: the server asked for the pixels once
   bool waiting_ = false;              // a put waits for the server
   std::uint64_t puts_ = 0;

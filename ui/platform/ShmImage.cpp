@@ -1,6 +1,5 @@
 #include "ShmImage.h"
 
-#include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <xcb/shm.h>
@@ -8,6 +7,8 @@
 
 #include <bit>
 #include <cstdlib>
+
+#include "ShmMemory.h"
 
 namespace ui {
 namespace {
@@ -80,68 +81,34 @@ std::unique_ptr<TShmImage> TShmImage::Open(const char* display, std::uint32_t wi
   image->depth_ = geometry->depth;
   image->completion_ = static_cast<std::uint8_t>(shm->first_event + XCB_SHM_COMPLETION);
   image->gc_ = xcb_generate_id(c);
-  const std::uint32_t no_exposures = 0;
-  xcb_create_gc(c, image->gc_, window, XCB_GC_GRAPHICS_EXPOSURES, &no_exposures);
-  if (!image->Resize(geometry->width, geometry->height)) return nullptr;
+  const std::uint32_t values[] = {image->foreground_, 0};
+  xcb_create_gc(c, image->gc_, window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
   return image;
 }
 
 TShmImage::~TShmImage() {
-  if (pixels_ != nullptr) munmap(pixels_, bytes_);
-  // The server frees the segment and the GC with the connection.
+  // The server frees the segment and the GC with the connection; the block is the surface's.
   if (connection_ != nullptr) xcb_disconnect(connection_);
 }
 
-bool TShmImage::Attach(std::size_t bytes) {
-  const int fd = memfd_create("vantrel-window", MFD_CLOEXEC);
+bool TShmImage::Attach(const TSurface& pixels) {
+  const TShmMemory::TBlock block = TShmMemory::BlockOf(pixels.Data());
+  if (segment_ != 0 && serial_ == block.serial) return true;
+  // xcb closes the descriptor it sends: the block keeps its own.
+  const int fd = dup(block.fd);
   if (fd < 0) return false;
-  void* memory = MAP_FAILED;
-  if (ftruncate(fd, static_cast<off_t>(bytes)) == 0)
-    memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  if (memory == MAP_FAILED) {
-    close(fd);
-    return false;
-  }
   const std::uint32_t segment = xcb_generate_id(connection_);
-  // xcb closes the descriptor once it is sent; the server maps the memory for itself.
   const xcb_void_cookie_t cookie = xcb_shm_attach_fd_checked(connection_, segment, fd, 0);
   if (const TReply<xcb_generic_error_t> error{xcb_request_check(connection_, cookie)};
       error || xcb_connection_has_error(connection_)) {
-    // The server would not share it, or the connection is gone: not a matter of our memory.
-    munmap(memory, bytes);
     failed_ = true;
     return false;
   }
-  pixels_ = static_cast<std::uint32_t*>(memory);
-  bytes_ = bytes;
+  // The server reads what was put from the block before, from its own mapping, before it lets
+  // go of it.
+  if (segment_ != 0) xcb_shm_detach(connection_, segment_);
   segment_ = segment;
-  return true;
-}
-
-void TShmImage::Detach() {
-  if (segment_ == 0) return;
-  // The server reads what was put before it detaches, from its own mapping.
-  xcb_shm_detach(connection_, segment_);
-  munmap(pixels_, bytes_);
-  segment_ = 0;
-  pixels_ = nullptr;
-  bytes_ = 0;
-}
-
-bool TShmImage::Resize(int width, int height) {
-  if (failed_ || width < 1 || height < 1) return false;
-  const std::size_t needed =
-      static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * sizeof(std::uint32_t);
-  // A window made much smaller gives its memory back.
-  if (needed > bytes_ || needed < bytes_ / 4) {
-    Detach();
-    if (!Attach(needed)) {
-      width_ = height_ = 0;
-      return false;
-    }
-  }
-  width_ = width;
-  height_ = height;
+  serial_ = block.serial;
   return true;
 }
 
@@ -160,17 +127,36 @@ bool TShmImage::Ready() {
   return !failed_ && !outstanding_;
 }
 
-void TShmImage::Put(std::span<const TRect> areas) {
-  if (failed_ || segment_ == 0 || areas.empty()) return;
+void TShmImage::Put(const TSurface& pixels, std::span<const TRect> areas,
+                    std::span<const TRect> fills, std::uint32_t fill) {
+  if (failed_ || pixels.Data() == nullptr || (areas.empty() && fills.empty())) return;
+  if (!Attach(pixels)) return;
+  if (!fills.empty()) {
+    if (fill != foreground_) {
+      foreground_ = fill;
+      xcb_change_gc(connection_, gc_, XCB_GC_FOREGROUND, &foreground_);
+    }
+    for (const TRect& r : fills) {
+      const xcb_rectangle_t box{static_cast<std::int16_t>(r.Left), static_cast<std::int16_t>(r.Top),
+                                static_cast<std::uint16_t>(r.Width()),
+                                static_cast<std::uint16_t>(r.Height())};
+      xcb_poly_fill_rectangle(connection_, window_, gc_, 1, &box);
+    }
+  }
+  // The last request asks for its completion (the server reads them in order): a put, which
+  // after fills alone is the surface's first pixel, as the window shows it anyway.
+  const TRect first{0, 0, 1, 1};
+  if (areas.empty()) areas = std::span(&first, 1);
+  const TShmMemory::TBlock block = TShmMemory::BlockOf(pixels.Data());
   for (std::size_t i = 0; i < areas.size(); ++i) {
     const TRect& r = areas[i];
-    // Only the last put asks for its completion: the server reads them in order.
-    xcb_shm_put_image(connection_, window_, gc_, static_cast<std::uint16_t>(width_),
-                      static_cast<std::uint16_t>(height_), static_cast<std::uint16_t>(r.Left),
-                      static_cast<std::uint16_t>(r.Top), static_cast<std::uint16_t>(r.Width()),
-                      static_cast<std::uint16_t>(r.Height()), static_cast<std::int16_t>(r.Left),
-                      static_cast<std::int16_t>(r.Top), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                      i + 1 == areas.size(), segment_, 0);
+    xcb_shm_put_image(connection_, window_, gc_, static_cast<std::uint16_t>(pixels.Stride()),
+                      static_cast<std::uint16_t>(pixels.Height()),
+                      static_cast<std::uint16_t>(r.Left), static_cast<std::uint16_t>(r.Top),
+                      static_cast<std::uint16_t>(r.Width()), static_cast<std::uint16_t>(r.Height()),
+                      static_cast<std::int16_t>(r.Left), static_cast<std::int16_t>(r.Top), depth_,
+                      XCB_IMAGE_FORMAT_Z_PIXMAP, i + 1 == areas.size(), segment_,
+                      static_cast<std::uint32_t>(block.offset));
   }
   outstanding_ = true;
   if (xcb_flush(connection_) <= 0) failed_ = true;
