@@ -1,5 +1,7 @@
-// TDisplay: the window system on SDL2. While a TDisplay lives, the window host (WindowHost.h)
-// shows the program's windows on the desktop through SDL (TSdlDisplay): TApplication::Run shows
+// TDisplay: the window system of the desktop the program runs on. While a TDisplay lives, the
+// window host (WindowHost.h) shows the program's windows on the desktop: on a Wayland compositor
+// through the Wayland layer's own driver (ui/wayland) where the session is a Wayland one
+// (WaylandSession), else through SDL on X11 (TSdlDisplay). TApplication::Run shows
 // the main form in a window of the desktop and runs the message loop, message boxes, hints and
 // menus are drawn by our canvas in windows of the desktop, and Screen() tells the display's
 // size and resolution.
@@ -12,11 +14,15 @@ namespace ui {
 
 class TWindowHost;
 
+// The session asks for Wayland, by the convention SDL's programs follow: SDL_VIDEODRIVER names
+// wayland first, or, where it is unset, WAYLAND_DISPLAY is set and DISPLAY is not.
+bool WaylandSession();
+
 class TDisplay {
  public:
-  // Opens the display (SDL's video subsystem) and installs the window host on it. Raises
-  // rtl::EOutOfResources, naming the reason, when there is no display to open, and
-  // rtl::EInvalidOperation while another window system is installed.
+  // Opens the display (the compositor, or SDL's video subsystem) and installs the window host
+  // on it. Raises rtl::EOutOfResources, naming the reason, when there is no display to open,
+  // and rtl::EInvalidOperation while another window system is installed.
   TDisplay();
   // Leaves the application without a window system and closes the display.
   ~TDisplay();
@@ -24,7 +30,7 @@ class TDisplay {
   TDisplay& operator=(const TDisplay&) = delete;
 
   TWindowHost& Host() const { return *host_; }
-  // The SDL window id of the main form's window while Run runs; 0 otherwise.
+  // The SDL window id of the main form's window while Run runs; 0 otherwise (and on Wayland).
   std::uint32_t MainWindowId() const;
   // The updates of the main form's window so far, while Run runs; 0 otherwise.
   std::uint64_t MainWindowPresents() const;
