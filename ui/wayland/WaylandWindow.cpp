@@ -108,7 +108,9 @@ void TWaylandWindow::MakePopup(const TRect& client) {
   xdg_positioner* positioner = xdg_wm_base_create_positioner(display_.WmBase());
   xdg_positioner_set_size(positioner, width_, height_);
   // At its place relative to the parent's, pushed back onto the screen where it would leave it.
-  const int x = client.Left - parent_->origin_.X, y = client.Top - parent_->origin_.Y;
+  const TPoint frame = parent_->ContentInFrame();
+  const int x = client.Left - parent_->origin_.X + frame.X,
+            y = client.Top - parent_->origin_.Y + frame.Y;
   xdg_positioner_set_anchor_rect(positioner, x, y, 1, 1);
   xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
   xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
@@ -126,6 +128,14 @@ void TWaylandWindow::MakePopup(const TRect& client) {
   if (kind_ == wkMenu && display_.Seat() != nullptr)
     xdg_popup_grab(popup_, display_.Seat()->Seat(), display_.Seat()->GrabSerial());
   wl_surface_commit(surface_);
+}
+
+TPoint TWaylandWindow::ContentInFrame() const {
+  // A frame of libdecor's drawing lies around the content, within the window's geometry.
+  if (frame_decor_ == nullptr) return TPoint{};
+  int x = 0, y = 0;
+  libdecor_frame_translate_coordinate(frame_decor_, 0, 0, &x, &y);
+  return TPoint{x, y};
 }
 
 void TWaylandWindow::Orphan() {
@@ -227,8 +237,10 @@ void TWaylandWindow::PopupConfigure(void* data, xdg_popup*, std::int32_t x, std:
                                     std::int32_t, std::int32_t) {
   // Where the compositor put it, in the program's coordinates.
   auto& self = *static_cast<TWaylandWindow*>(data);
-  if (self.parent_ != nullptr)
-    self.origin_ = TPoint{self.parent_->origin_.X + x, self.parent_->origin_.Y + y};
+  if (self.parent_ == nullptr) return;
+  const TPoint frame = self.parent_->ContentInFrame();
+  self.origin_ =
+      TPoint{self.parent_->origin_.X + x - frame.X, self.parent_->origin_.Y + y - frame.Y};
 }
 
 void TWaylandWindow::PopupDone(void* data, xdg_popup*) {

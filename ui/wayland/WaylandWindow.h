@@ -81,6 +81,8 @@ class TWaylandWindow : public TWindowDriver {
   // The toplevel's frame, shown; asks for the state the window is to have.
   void MakeFrame();
   void MakePopup(const TRect& client);
+  // Where the client area lies in the window's geometry (popups are placed in the latter).
+  TPoint ContentInFrame() const;
   // Takes the toplevel off the screen (minimised by the program: Wayland gives a client no
   // way back but to show the window anew).
   void Unmap();
