@@ -1,7 +1,7 @@
 // The behaviour of a form's window, once, on every window system: the headless one (exact and
-// instant) and SDL on an X server of the test's own, bare and under openbox (the same cases on a
-// real display). Each case runs the application through steps that wait for what the display
-// shows, never for time.
+// instant), SDL on an X server of the test's own, bare and under openbox, and the Wayland one on
+// weston (the same cases on real displays). Each case runs the application through steps that wait
+// for what the display shows, never for time.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "FailingMemory.h"
 #include "HeadlessRig.h"
 #include "SurfaceAssert.h"
+#include "WaylandRig.h"
 #include "XRig.h"
 #include "rtl/Exceptions.h"
 #include "ui/controls/Drag.h"
@@ -88,7 +89,7 @@ class WindowContract : public ::testing::Test {
     return TPoint{client.Left + control.Left() + x, client.Top + control.Top() + y};
   }
   // A place on the screen outside every window of the program.
-  static TPoint Desktop() { return TPoint{1000, 740}; }
+  TPoint Desktop() { return rig.Desktop(); }
   // The window has shown up with all the form drew.
   TStep Appeared() {
     return {"the window on the screen", [this] { return rig.Visible() && rig.Shown(); }, {}};
@@ -104,7 +105,7 @@ struct TRigNames {
   }
 };
 
-using Rigs = ::testing::Types<THeadlessRig, TBareXRig, TOpenboxRig>;
+using Rigs = ::testing::Types<THeadlessRig, TBareXRig, TOpenboxRig, TWaylandRig>;
 TYPED_TEST_SUITE(WindowContract, Rigs, TRigNames);
 
 TYPED_TEST(WindowContract, CaptionPlaceSizeAndStackingFollowTheFormAndTheUserBothWays) {
@@ -112,11 +113,13 @@ TYPED_TEST(WindowContract, CaptionPlaceSizeAndStackingFollowTheFormAndTheUserBot
   ui::TForm* form = this->CreatePlainForm();
   int resizes = 0;
   form->OnResize = [&](ui::TObject*) { ++resizes; };
+  // Where the program cannot place its window (Wayland), the size alone.
   auto at = [&](TPoint frame, int width, int height) {
     const ui::TRect client = rig.Client();
-    return rig.FrameCorner() == frame && client.Width() == width && client.Height() == height;
+    return (!rig.ProgramPlacesWindows() || rig.FrameCorner() == frame) && client.Width() == width &&
+           client.Height() == height;
   };
-  rig.Run({
+  std::vector<TStep> steps{
       this->Appeared(),
       {"the caption, place and size of the form",
        [&] {
@@ -135,13 +138,18 @@ TYPED_TEST(WindowContract, CaptionPlaceSizeAndStackingFollowTheFormAndTheUserBot
        [&] { rig.Resize(300, 200); }},
       {"the form following the user's resize",
        [&] { return form->ClientWidth() == 300 && form->ClientHeight() == 200; },
-       [&] { rig.MoveFrame(60, 50); }},
-      {"the form following the user's move",
-       [&] {
-         return form->Left() == 60 && form->Top() == 50 && at(TPoint{60, 50}, 300, 200);
-       },
        {}},
-  });
+  };
+  if (rig.ProgramPlacesWindows()) {
+    steps.back().then = [&] { rig.MoveFrame(60, 50); };
+    steps.push_back(
+        {"the form following the user's move",
+         [&] {
+           return form->Left() == 60 && form->Top() == 50 && at(TPoint{60, 50}, 300, 200);
+         },
+         {}});
+  }
+  rig.Run(std::move(steps));
   // Once when the window was made, then at each change of the client size.
   EXPECT_GE(resizes, 3);
 }
@@ -154,7 +162,8 @@ TYPED_TEST(WindowContract, TheWindowStateGoesBothWays) {
   auto normal = [&] {
     const ui::TRect client = rig.Client();
     return rig.State() == ui::wsNormal && rig.Visible() && client.Width() == 200 &&
-           client.Height() == 100 && rig.FrameCorner() == TPoint{100, 80} &&
+           client.Height() == 100 &&
+           (!rig.ProgramPlacesWindows() || rig.FrameCorner() == TPoint{100, 80}) &&
            form->ClientWidth() == 200;
   };
   std::vector<TStep> steps{
@@ -195,7 +204,7 @@ TYPED_TEST(WindowContract, OnePutPerChangeNoneOtherwiseAndAnExposePutsWithoutRep
     puts = rig.Puts();
     paints = block->paints;
   };
-  rig.Run({
+  std::vector<TStep> steps{
       this->Appeared(),
       {"the start-up shown once, painted once",
        [&] { return rig.WindowManager() || (rig.Puts() == 1 && block->paints == 1); },
@@ -220,14 +229,16 @@ TYPED_TEST(WindowContract, OnePutPerChangeNoneOtherwiseAndAnExposePutsWithoutRep
          note();
          rig.Cover();
        }},
-      {"the lost pixels put again", [&] { return rig.Shown() && rig.Puts() > puts; },
+      {"the lost pixels put again",
+       [&] { return rig.Shown() && (rig.Puts() > puts || !rig.LosesPixels()); },
        [&] {
          EXPECT_EQ(block->paints, paints) << "an expose puts the pixels without repainting";
          const ui::TSurface shown = rig.Pixels();
          surface_test::SaveSurface(shown, "shown");
          EXPECT_TRUE(surface_test::SameSurface(shown, form->Surface()));
        }},
-  });
+  };
+  rig.Run(std::move(steps));
 }
 
 TYPED_TEST(WindowContract, ClosingTheWindowOrFreeingTheFormEndsTheLoopAndFreesTheForms) {
@@ -574,7 +585,8 @@ TYPED_TEST(WindowContract, AFailedAllocationDuringAResizeLeavesTheWindowFollowin
        [&] {
          const ui::TRect client = rig.Client();
          return rig.State() == ui::wsNormal && client.Width() == 240 && client.Height() == 120 &&
-                rig.FrameCorner() == TPoint{120, 90} && rig.OnTop().value_or(true);
+                (!rig.ProgramPlacesWindows() || rig.FrameCorner() == TPoint{120, 90}) &&
+                rig.OnTop().value_or(true);
        },
        {}},
   });

@@ -67,6 +67,12 @@ TWaylandDisplay::TWaylandDisplay() {
   }
   decor_interface.error = &DecorationError;
   decor_ = libdecor_new(display_, &decor_interface);
+  // libdecor makes a frame's toplevel only once it has looked at the globals itself; its
+  // requests for states before that would find none.
+  if (decor_ != nullptr && wl_display_roundtrip(display_) < 0) {
+    Disconnect();
+    throw rtl::EOutOfResources("Cannot open the display " + name_ + ": the connection failed");
+  }
   if (physical_width_ > 0 && screen_.width > 0)
     screen_.pixels_per_inch = static_cast<int>(std::lround(screen_.width * 25.4 / physical_width_));
 }

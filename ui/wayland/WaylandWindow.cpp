@@ -90,8 +90,9 @@ void TWaylandWindow::MakeFrame() {
     if (owner_ != nullptr && display_.IsOpen(owner_) && owner_->frame_decor_ != nullptr)
       libdecor_frame_set_parent(frame_decor_, owner_->frame_decor_);
   }
-  if (state_ == wsMaximized) libdecor_frame_set_maximized(frame_decor_);
+  // The states once the toplevel exists: libdecor makes it as it maps the frame.
   libdecor_frame_map(frame_decor_);
+  if (state_ == wsMaximized) libdecor_frame_set_maximized(frame_decor_);
   if (state_ == wsMinimized) libdecor_frame_set_minimized(frame_decor_);
   minimized_ = state_ == wsMinimized;
 }
@@ -182,6 +183,19 @@ void TWaylandWindow::Configure(libdecor_frame* frame, libdecor_configuration* co
   libdecor_state* state = libdecor_state_new(width, height);
   libdecor_frame_commit(frame, state, configuration);
   libdecor_state_free(state);
+  // libdecor (0.1) counts its frame's border only once it has drawn the frame, at the first
+  // commit: the content size it gave before that is too large by the border, and a maximised
+  // window would overflow what the compositor allows. The size it gives now is taken.
+  int now_width = 0, now_height = 0;
+  if (libdecor_configuration_get_content_size(configuration, frame, &now_width, &now_height) &&
+      now_width > 0 && now_height > 0 && (now_width != width || now_height != height) &&
+      (window_state & ~LIBDECOR_WINDOW_STATE_ACTIVE) != 0) {
+    width = Side(now_width);
+    height = Side(now_height);
+    state = libdecor_state_new(width, height);
+    libdecor_frame_commit(frame, state, nullptr);
+    libdecor_state_free(state);
+  }
   const bool first = !self.configured_;
   self.configured_ = true;
   self.Resize(width, height);
