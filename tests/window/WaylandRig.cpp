@@ -5,6 +5,7 @@
 
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -80,8 +81,8 @@ void TWaylandRig::SetUp() {
   output_ = output.window;
   output.Origin(output_at_.X, output_at_.Y);
   // Weston follows the X pointer once it has come into its window from outside.
-  XTestFakeMotionEvent(user_, DefaultScreen(user_), output_at_.X + kOutputWidth + 20,
-                       output_at_.Y + 10, CurrentTime);
+  XWarpPointer(user_, 0, DefaultRootWindow(user_), 0, 0, 0, 0, output_at_.X + kOutputWidth + 20,
+               output_at_.Y + 10);
   PointerOnOutput(ui::TPoint{kOutputWidth - 20, kOutputHeight - 20});
 }
 
@@ -298,10 +299,47 @@ ui::TPoint TWaylandRig::Desktop() {
   return ui::TPoint{kOutputWidth - 20 - offset.X, kOutputHeight - 20 - offset.Y};
 }
 
+std::uintmax_t TWaylandRig::LogSize() const {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(log_path_, error);
+  return error ? 0 : size;
+}
+
+void TWaylandRig::Played(std::uintmax_t since, const std::vector<const char*>& told) {
+  // Weston has taken the input the X server played once it tells a client of it (or its shell
+  // of a grab it began): weston's X11 backend reads the server among the rest of its work.
+  XSync(user_, False);
+  const int watch = inotify_init1(IN_CLOEXEC);
+  inotify_add_watch(watch, log_path_.c_str(), IN_MODIFY);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  std::uintmax_t read_to = since;
+  std::string rest;
+  while (std::chrono::steady_clock::now() < give_up) {
+    std::ifstream in(log_path_);
+    in.seekg(static_cast<std::streamoff>(read_to));
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    read_to += text.size();
+    rest += text;
+    for (const char* what : told)
+      if (rest.find(what) != std::string::npos) {
+        close(watch);
+        return;
+      }
+    pollfd changed{watch, POLLIN, 0};
+    if (poll(&changed, 1, 100) > 0) {
+      char events[4096];
+      (void)!read(watch, events, sizeof events);
+    }
+  }
+  close(watch);
+}
+
 void TWaylandRig::PointerOnOutput(ui::TPoint at) {
-  XTestFakeMotionEvent(user_, DefaultScreen(user_), output_at_.X + at.X, output_at_.Y + at.Y,
-                       CurrentTime);
-  XFlush(user_);
+  // Warped, as xdotool moves it: weston's X11 backend does not follow XTest's motion.
+  const std::uintmax_t since = LogSize();
+  XWarpPointer(user_, 0, DefaultRootWindow(user_), 0, 0, 0, 0, output_at_.X + at.X,
+               output_at_.Y + at.Y);
+  Played(since, {".motion(", ".enter("});
 }
 
 void TWaylandRig::PointerTo(ui::TPoint screen) {
@@ -310,56 +348,56 @@ void TWaylandRig::PointerTo(ui::TPoint screen) {
 }
 
 void TWaylandRig::Press(ui::TMouseButton button) {
+  const std::uintmax_t since = LogSize();
   XTestFakeButtonEvent(user_, ButtonOf(button), True, CurrentTime);
-  XFlush(user_);
+  Played(since, {".button(", "popup_done"});
 }
 
 void TWaylandRig::Release(ui::TMouseButton button) {
+  const std::uintmax_t since = LogSize();
   XTestFakeButtonEvent(user_, ButtonOf(button), False, CurrentTime);
-  XFlush(user_);
+  Played(since, {".button(", "popup_done"});
 }
 
 void TWaylandRig::Type(std::uint16_t key) {
   const KeyCode code = XKeysymToKeycode(user_, KeySymOf(key));
+  const std::uintmax_t since = LogSize();
   XTestFakeKeyEvent(user_, code, True, CurrentTime);
   XTestFakeKeyEvent(user_, code, False, CurrentTime);
-  XFlush(user_);
+  Played(since, {".key("});
 }
 
 void TWaylandRig::Drag(unsigned button, ui::TPoint from, ui::TPoint to) {
   const KeyCode super = XKeysymToKeycode(user_, XK_Super_L);
   PointerOnOutput(from);
+  std::uintmax_t since = LogSize();
   XTestFakeKeyEvent(user_, super, True, CurrentTime);
+  Played(since, {".modifiers("});
+  since = LogSize();
   XTestFakeButtonEvent(user_, button, True, CurrentTime);
+  Played(since, {"grab_cursor("});
   PointerOnOutput(to);
+  since = LogSize();
   XTestFakeButtonEvent(user_, button, False, CurrentTime);
   XTestFakeKeyEvent(user_, super, False, CurrentTime);
-  XFlush(user_);
+  Played(since, {".modifiers("});
 }
 
 void TWaylandRig::Resize(int client_width, int client_height) {
   const auto scene = Scene();
   const TView* main = MainView(scene);
   if (main == nullptr) return;
-  ui::TRect place = main->place;
-  // Weston may have placed the window partly off its output, out of the pointer's reach: it is
-  // moved (the Super key held, the left button dragged) to where it can grow in sight.
-  const int width = std::max<int>(static_cast<int>(place.Width()), client_width);
-  const int height = std::max<int>(static_cast<int>(place.Height()), client_height);
-  if (place.Left < 0 || place.Top < kTitleBar + 32 || place.Left + width > kOutputWidth - 20 ||
-      place.Top + height > kOutputHeight - 20) {
-    const ui::TPoint grip{std::clamp(place.Left + 10, 10, kOutputWidth - 10),
-                          std::clamp(place.Top + 10, 10, kOutputHeight - 10)};
-    const ui::TPoint to{60, 100};
-    Drag(1, grip, ui::TPoint{grip.X + to.X - place.Left, grip.Y + to.Y - place.Top});
-    place = Shifted(place, ui::TPoint{to.X - place.Left, to.Y - place.Top});
-  }
-  // Then resized as a user of weston does: the Super key held, the right button dragged from
-  // the window's bottom right by as much as the size is to grow. The compositor does it alone.
-  const ui::TPoint from{place.Right - 10, place.Bottom - 10};
-  Drag(3, from,
-       ui::TPoint{from.X + client_width - static_cast<int>(place.Width()),
-                  from.Y + client_height - static_cast<int>(place.Height())});
+  const ui::TRect& place = main->place;
+  // As a user of weston resizes: the Super key held, the right button dragged from a corner of
+  // the window by as much as the size is to change; the compositor does it alone. The corner
+  // is the one with room on the output to grow towards (weston places windows at random).
+  const int dw = client_width - static_cast<int>(place.Width());
+  const int dh = client_height - static_cast<int>(place.Height());
+  const bool right = place.Right + dw < kOutputWidth - 10;
+  const bool down = place.Bottom + dh < kOutputHeight - 10;
+  const ui::TPoint from{right ? std::min(place.Right, kOutputWidth) - 10 : place.Left + 10,
+                        down ? std::min(place.Bottom, kOutputHeight) - 10 : place.Top + 10};
+  Drag(3, from, ui::TPoint{from.X + (right ? dw : -dw), from.Y + (down ? dh : -dh)});
 }
 
 void TWaylandRig::ClickFrameButton(int from_right) {

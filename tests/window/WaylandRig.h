@@ -90,10 +90,14 @@ class TWaylandRig : public TRig {
     std::string cursor;
   };
   TLogged Logged();
+  // The protocol log's size now; waits until weston has logged one of `told` after `since`
+  // (for at most 2 s), having taken the input played before.
+  std::uintmax_t LogSize() const;
+  void Played(std::uintmax_t since, const std::vector<const char*>& told);
   // Moves the pointer to `at` on the compositor's output.
   void PointerOnOutput(ui::TPoint at);
   // Drags with `button` from `from` to `to` on the output, the Super key held: weston's own
-  // move (left) and resize (right) of the window there.
+  // resize (right) of the window there.
   void Drag(unsigned button, ui::TPoint from, ui::TPoint to);
   // A click on the frame's button `from_right` buttons from its right end.
   void ClickFrameButton(int from_right);

@@ -85,9 +85,10 @@ TShmBuffer* TShmBuffers::Take(int width, int height) {
 void TShmBuffers::Attached(TShmBuffer& shown, std::span<const TRect> areas) {
   shown.busy = true;
   shown.stale.Clear();
+  // Each within its own bounds: a buffer of an earlier size, still busy, may be of use again.
   for (const auto& b : buffers_)
     if (b.get() != &shown)
-      for (const TRect& r : areas) b->stale.Add(r);
+      for (const TRect& r : areas) b->stale.Add(Intersect(r, TRect{0, 0, b->width, b->height}));
 }
 
 void TShmBuffers::Forget() {

@@ -304,7 +304,8 @@ void TWaylandWindow::Unmap() {
   wl_surface_attach(surface_, nullptr, 0, 0);
   wl_surface_commit(surface_);
   configured_ = false;
-  maximized_ = false;
+  // maximized_ stays as the compositor last said: the floating size is kept until it says
+  // otherwise.
   buffers_.Forget();
 }
 
