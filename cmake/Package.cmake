@@ -1,7 +1,7 @@
 # Installs the libraries as a CMake package: find_package(Vantrel) gives Vantrel::rtl,
 # Vantrel::ui and Vantrel::controls.
 include(CMakePackageConfigHelpers)
-install(TARGETS rtl ui_core ui_graphics ui_menus ui_controls ui_forms ui_streaming ui_platform ui_headless ui ctl vantrel_warnings
+install(TARGETS rtl ui_core ui_graphics ui_menus ui_controls ui_forms ui_streaming ui_wayland ui_platform ui_headless ui ctl vantrel_warnings
         EXPORT VantrelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)

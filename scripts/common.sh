@@ -12,7 +12,8 @@ BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev libpng-dev libsdl2-dev libx11-dev libxcursor-dev libxcb1-dev libxcb-shm0-dev libcairo2-dev
-  libwayland-dev libxtst-dev libxfixes-dev libxdamage-dev fonts-liberation xfonts-base xvfb xauth
+  libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev libdecor-0-dev adwaita-icon-theme
+  libxtst-dev libxfixes-dev libxdamage-dev fonts-liberation xfonts-base xvfb xauth
   openbox weston xdotool help2man desktop-file-utils x11-apps
 )
 # What the fuzz targets need besides: clang with libFuzzer and the sanitizer runtimes.

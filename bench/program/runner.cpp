@@ -10,6 +10,8 @@
 // library (present_log), so the programs run unchanged.
 //   program_bench [--seconds N] [--rounds N] [--program-core C] [--x-core C]
 //                 DEMO FLOOR FRAMES PRESENT_LOG_LIBRARY
+// With --wayland (weston's headless backend) or --wayland=nested (its X11 backend on an Xvfb),
+// it runs DEMO on weston against DEMO on Xvfb instead, and prints the CPU ratios.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dirent.h>
@@ -352,6 +354,134 @@ Result RunOne(const std::vector<std::string>& argv, const std::string& shim,
   return r;
 }
 
+// A Wayland compositor of the benchmark's own: weston, pinned to `core`, on its headless
+// backend (pixman drawing the output into memory, as on a desktop without a GPU) or nested on an
+// Xvfb of its own (its X11 backend; that server's CPU is counted with weston's).
+struct Compositor {
+  pid_t pid = -1;
+  Server x;  // nested: the X server under it
+  std::string runtime, socket;
+};
+
+Compositor StartWeston(int core, bool nested) {
+  Compositor c;
+  if (nested) c.x = StartX(core);
+  char runtime[] = "/tmp/vantrel-bench-XXXXXX";
+  if (mkdtemp(runtime) == nullptr) Fail("mkdtemp");
+  c.runtime = runtime;
+  c.socket = "bench-wayland";
+  c.pid = fork();
+  if (c.pid == 0) {
+    Pin(core);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    setenv("XDG_RUNTIME_DIR", c.runtime.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    if (nested) setenv("DISPLAY", c.x.display.c_str(), 1);
+    const std::string backend =
+        nested ? "--backend=x11-backend.so" : "--backend=headless-backend.so";
+    const std::string socket = "--socket=" + c.socket;
+    execlp("weston", "weston", backend.c_str(), "--use-pixman", socket.c_str(), "--width=1024",
+           "--height=768", "--idle-time=0", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const std::string path = c.runtime + "/" + c.socket;
+  for (int i = 0; i < 1500 && access(path.c_str(), F_OK) != 0; ++i) usleep(10000);
+  if (access(path.c_str(), F_OK) != 0)
+    Fail("weston did not start (is the package weston installed?)");
+  return c;
+}
+
+void StopWeston(const Compositor& c) {
+  Stop(c.pid);
+  if (c.x.pid > 0) Stop(c.x.pid);
+  const std::string cleanup = "rm -rf '" + c.runtime + "'";
+  if (std::system(cleanup.c_str()) != 0)
+    std::fprintf(stderr, "program_bench: %s failed\n", cleanup.c_str());
+}
+
+// The demonstration on a compositor (`compositor`) or on Xvfb: the CPU of the program and of
+// what shows it (weston, with the X server under it when nested; or the X server), and its
+// resident memory.
+Result RunOnDisplay(const std::string& program, bool wayland, bool nested, double seconds,
+                    int program_core, int x_core) {
+  Compositor c;
+  Server x;
+  if (wayland)
+    c = StartWeston(x_core, nested);
+  else
+    x = StartX(x_core);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    Pin(program_core);
+    unsetenv("SDL_VIDEODRIVER");
+    if (wayland) {
+      setenv("XDG_RUNTIME_DIR", c.runtime.c_str(), 1);
+      setenv("WAYLAND_DISPLAY", c.socket.c_str(), 1);
+      unsetenv("DISPLAY");
+    } else {
+      setenv("DISPLAY", x.display.c_str(), 1);
+      unsetenv("WAYLAND_DISPLAY");
+    }
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  auto server_cpu = [&] {
+    return wayland ? CpuSeconds(c.pid) + (c.x.pid > 0 ? CpuSeconds(c.x.pid) : 0)
+                   : CpuSeconds(x.pid);
+  };
+  Sleep(1.0);
+  const double cpu0 = CpuSeconds(pid), s0 = server_cpu();
+  const std::uint64_t t0 = Now();
+  Sleep(seconds);
+  const double cpu1 = CpuSeconds(pid), s1 = server_cpu();
+  const std::uint64_t t1 = Now();
+  Result r;
+  r.rss[0] = RssMiB(pid);
+  Stop(pid);
+  if (wayland)
+    StopWeston(c);
+  else
+    Stop(x.pid);
+  const double wall = (t1 - t0) / 1e9;
+  r.cpu = (cpu1 - cpu0) / wall * 100;
+  r.x_cpu = (s1 - s0) / wall * 100;
+  return r;
+}
+
+// --wayland[=nested]: the demonstration on weston against itself on Xvfb, alternating rounds;
+// the CPU of program and compositor against program and X server, with the rounds' spread.
+int RunWayland(const std::string& program, bool nested, int rounds, double seconds,
+               int program_core, int x_core) {
+  std::printf("%.0f s per run, %d rounds; program on core %d, its display server on core %d\n",
+              seconds, rounds, program_core, x_core);
+  std::printf("weston: %s backend, pixman\n",
+              nested ? "X11 (nested on Xvfb, counted with it)" : "headless");
+  std::printf("%-8s %9s %11s %10s %8s\n", "", "CPU", "server CPU", "both", "RSS MiB");
+  std::vector<Result> on_wayland, on_x;
+  for (int r = 0; r < rounds; ++r) {
+    on_wayland.push_back(RunOnDisplay(program, true, nested, seconds, program_core, x_core));
+    on_x.push_back(RunOnDisplay(program, false, false, seconds, program_core, x_core));
+    for (const auto& [name, res] :
+         {std::pair{"wayland", on_wayland.back()}, std::pair{"x11", on_x.back()}})
+      std::printf("%-8s %7.2f %% %9.2f %% %8.2f %% %8.1f\n", name, res.cpu, res.x_cpu,
+                  res.cpu + res.x_cpu, res.rss[0]);
+  }
+  auto spread = [&](const char* name, auto value) {
+    std::vector<double> q;
+    for (int r = 0; r < rounds; ++r) q.push_back(value(on_wayland[r]) / value(on_x[r]));
+    std::sort(q.begin(), q.end());
+    std::printf("%s %.2f (%.2f to %.2f)", name, q[q.size() / 2], q.front(), q.back());
+  };
+  std::printf("\nwayland / x11 per round, median (range): ");
+  spread("program", [](const Result& r) { return r.cpu; });
+  spread(", server", [](const Result& r) { return r.x_cpu; });
+  spread(", both", [](const Result& r) { return r.cpu + r.x_cpu; });
+  std::printf("\n");
+  return 0;
+}
+
 void Print(const char* name, const Result& r) {
   std::printf("%-6s %6.2f %% %6.2f %% %6.2f %% %7.2f %7.3f %7.3f %6.1f %% %6ld %7.1f %7.1f", name,
               r.cpu, r.x_cpu, r.cpu + r.x_cpu, r.ticks_per_second, r.late_median, r.late_p99,
@@ -378,7 +508,8 @@ void Ratios(const char* name, const std::vector<Result>& demos, const std::vecto
 int main(int argc, char** argv) {
   double seconds = 15;
   int rounds = 8, program_core = 14, x_core = 13;
-  std::string beat;  // passed on to the floor program
+  std::string beat;     // passed on to the floor program
+  std::string wayland;  // --wayland or --wayland=nested
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -394,12 +525,20 @@ int main(int argc, char** argv) {
       program_core = std::stoi(value());
     } else if (a == "--x-core") {
       x_core = std::stoi(value());
+    } else if (a == "--wayland" || a == "--wayland=nested") {
+      wayland = a;
     } else if (a == "--beat") {
       beat = value();
       kBeat = std::stod(beat) * 1e6;
     } else {
       rest.push_back(a);
     }
+  }
+  if (!wayland.empty()) {
+    if (rest.empty() || seconds <= 0 || rounds < 1)
+      Fail("usage: program_bench --wayland[=nested] [--seconds N] [--rounds N] DEMO ...");
+    return RunWayland(rest[0], wayland == "--wayland=nested", rounds, seconds, program_core,
+                      x_core);
   }
   if (rest.size() != 4 || seconds <= 0 || rounds < 1)
     Fail(

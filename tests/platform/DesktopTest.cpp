@@ -5,17 +5,13 @@
 // After gtest: X11's macros (None, Bool) would break it.
 #include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/inotify.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,27 +147,6 @@ TEST(ScreenResolutionOnXTest, TheFormIsScaledAsOnTheHeadlessSystemAtTheSameResol
   }
 }
 
-// Waits until `name` is in the folder `dir` (a socket made there), for at most 20 s.
-bool WaitForFile(const std::string& dir, const std::string& name) {
-  const int watch = inotify_init1(IN_CLOEXEC);
-  if (watch < 0) return false;
-  inotify_add_watch(watch, dir.c_str(), IN_CREATE | IN_MOVED_TO);
-  const std::string path = dir + "/" + name;
-  struct stat st {};
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  bool there = stat(path.c_str(), &st) == 0;
-  while (!there && std::chrono::steady_clock::now() < give_up) {
-    pollfd ready{watch, POLLIN, 0};
-    if (poll(&ready, 1, 1000) > 0) {
-      char events[4096];
-      (void)!read(watch, events, sizeof events);
-    }
-    there = stat(path.c_str(), &st) == 0;
-  }
-  close(watch);
-  return there;
-}
-
 // The first `size` x `size` pixels of `pattern` within `image`: the place of its top left.
 bool Find(const ui::TSurface& image, const ui::TSurface& pattern, int size, int& at_x, int& at_y) {
   for (int y = 0; y + size <= image.Height(); ++y)
@@ -195,21 +170,14 @@ bool Find(const ui::TSurface& image, const ui::TSurface& pattern, int size, int&
 TEST(WaylandTest, TheWindowAppearsOnWestonAndClosingItEndsTheProgramWithZero) {
   TXServer server;
   ASSERT_TRUE(server.Start());
-  char runtime[] = "/tmp/vantrel-wayland-XXXXXX";
-  ASSERT_NE(mkdtemp(runtime), nullptr);
-  const std::string socket = "vantrel-" + std::to_string(getpid());
-  TChild weston(
-      {"weston", "--backend=x11-backend.so", "--socket=" + socket, "--width=640", "--height=480",
-       "--idle-time=0"},
-      {{"DISPLAY", server.Display()}, {"XDG_RUNTIME_DIR", runtime}, {"WAYLAND_DISPLAY", ""}});
-  ASSERT_TRUE(WaitForFile(runtime, socket))
-      << "weston did not start (the Debian package weston); it said: " << weston.Err();
+  TWeston weston;
+  ASSERT_TRUE(weston.Start(server.Display(), 640, 480));
 
-  // Under the address checks, the frame's drawing (libdecor's plugin, loaded and unloaded by
-  // SDL, with its fonts) leaves memory behind at exit that is not ours to free.
-  TChild demo({VANTREL_DEMO_PROGRAM}, {{"WAYLAND_DISPLAY", socket},
+  // Under the address checks, the frame's drawing (libdecor's plugin, with its fonts) leaves
+  // memory behind at exit that is not ours to free.
+  TChild demo({VANTREL_DEMO_PROGRAM}, {{"WAYLAND_DISPLAY", weston.Socket()},
                                        {"ASAN_OPTIONS", "detect_leaks=0"},
-                                       {"XDG_RUNTIME_DIR", runtime},
+                                       {"XDG_RUNTIME_DIR", weston.RuntimeDir()},
                                        {"DISPLAY", ""},
                                        {"SDL_VIDEODRIVER", ""}});
   TXConnection user(server.Display());
@@ -257,9 +225,7 @@ TEST(WaylandTest, TheWindowAppearsOnWestonAndClosingItEndsTheProgramWithZero) {
     status = demo.Wait(3);
   }
   if (status == -1) surface_test::SaveSurface(output.Pixels(), "weston-after");
-  weston.Signal(SIGTERM);
-  weston.Wait();
-  std::filesystem::remove_all(runtime);
+  weston.Stop();
   ASSERT_TRUE(WIFEXITED(status)) << "the program did not end: " << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(demo.Err(), "");

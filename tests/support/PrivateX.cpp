@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -317,6 +319,66 @@ TWindowManager::~TWindowManager() = default;
   if (framed) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << "openbox did not start (the Debian package openbox); it said: " << manager_->Err();
+}
+
+// Waits until `name` is in the folder `dir` (a socket made there), for at most 20 s.
+bool WaitForFile(const std::string& dir, const std::string& name) {
+  const int watch = inotify_init1(IN_CLOEXEC);
+  if (watch < 0) return false;
+  inotify_add_watch(watch, dir.c_str(), IN_CREATE | IN_MOVED_TO);
+  const std::string path = dir + "/" + name;
+  struct stat st {};
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  bool there = stat(path.c_str(), &st) == 0;
+  while (!there && std::chrono::steady_clock::now() < give_up) {
+    pollfd ready{watch, POLLIN, 0};
+    if (poll(&ready, 1, 1000) > 0) {
+      char events[4096];
+      (void)!read(watch, events, sizeof events);
+    }
+    there = stat(path.c_str(), &st) == 0;
+  }
+  close(watch);
+  return there;
+}
+
+TWeston::~TWeston() {
+  Stop();
+}
+
+::testing::AssertionResult TWeston::Start(const std::string& display, int width, int height) {
+  Stop();
+  char runtime[] = "/tmp/vantrel-wayland-XXXXXX";
+  if (mkdtemp(runtime) == nullptr)
+    return ::testing::AssertionFailure()
+           << "cannot make a runtime folder: " << std::strerror(errno);
+  runtime_ = runtime;
+  socket_ = "vantrel-" + std::to_string(getpid());
+  // Windows show at once as they are: no fading in or zooming, which a look at the pixels
+  // would catch half-way.
+  const std::string config = runtime_ + "/weston.ini";
+  std::ofstream(config) << "[shell]\nanimation=none\nclose-animation=none\n"
+                           "startup-animation=none\nfocus-animation=none\n";
+  weston_ = std::make_unique<TChild>(
+      std::vector<std::string>{"weston", "--config=" + config, "--backend=x11-backend.so",
+                               "--use-pixman", "--debug", "--socket=" + socket_,
+                               "--width=" + std::to_string(width),
+                               "--height=" + std::to_string(height), "--idle-time=0"},
+      std::vector<std::pair<std::string, std::string>>{
+          {"DISPLAY", display}, {"XDG_RUNTIME_DIR", runtime_}, {"WAYLAND_DISPLAY", ""}});
+  if (!WaitForFile(runtime_, socket_))
+    return ::testing::AssertionFailure()
+           << "weston did not start (the Debian package weston); it said: " << weston_->Err();
+  return ::testing::AssertionSuccess();
+}
+
+void TWeston::Stop() {
+  if (weston_ == nullptr) return;
+  weston_->Signal(SIGTERM);
+  if (weston_->Wait() == -1) weston_->Signal(SIGKILL);
+  weston_.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(runtime_, ignored);
 }
 
 std::string PrivateDisplay() {

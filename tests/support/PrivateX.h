@@ -78,6 +78,30 @@ class TWindowManager {
   std::unique_ptr<TChild> manager_;
 };
 
+// A Wayland compositor of a test's own: weston's X11 backend nested on `display` (which gives it
+// a seat that XTest plays), its output `width` x `height` at the server's top left, drawn by
+// pixman, its debug protocol open (weston-debug, weston-screenshooter). Ended with the object.
+class TWeston {
+ public:
+  TWeston() = default;
+  ~TWeston();
+  TWeston(const TWeston&) = delete;
+  TWeston& operator=(const TWeston&) = delete;
+  // Starts it and waits until its socket is there; fails, saying why, when it does not.
+  ::testing::AssertionResult Start(const std::string& display, int width, int height);
+  // WAYLAND_DISPLAY and XDG_RUNTIME_DIR of its clients.
+  const std::string& Socket() const { return socket_; }
+  const std::string& RuntimeDir() const { return runtime_; }
+  void Stop();
+
+ private:
+  std::unique_ptr<TChild> weston_;
+  std::string socket_, runtime_;
+};
+
+// Waits until `name` is in the folder `dir` (a socket made there), for at most 20 s.
+bool WaitForFile(const std::string& dir, const std::string& name);
+
 // Starts the server unless it runs. Fails, saying why, when Xvfb is not installed or does not
 // start: these tests need it and are not skipped without it.
 ::testing::AssertionResult StartPrivateX();

@@ -1,7 +1,7 @@
 // The behaviour of a form's window, once, on every window system: the headless one (exact and
-// instant) and SDL on an X server of the test's own, bare and under openbox (the same cases on a
-// real display). Each case runs the application through steps that wait for what the display
-// shows, never for time.
+// instant), SDL on an X server of the test's own, bare and under openbox, and the Wayland one on
+// weston (the same cases on real displays). Each case runs the application through steps that wait
+// for what the display shows, never for time.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "FailingMemory.h"
 #include "HeadlessRig.h"
 #include "SurfaceAssert.h"
+#include "WaylandRig.h"
 #include "XRig.h"
 #include "rtl/Exceptions.h"
 #include "ui/controls/Drag.h"
@@ -88,7 +89,7 @@ class WindowContract : public ::testing::Test {
     return TPoint{client.Left + control.Left() + x, client.Top + control.Top() + y};
   }
   // A place on the screen outside every window of the program.
-  static TPoint Desktop() { return TPoint{1000, 740}; }
+  TPoint Desktop() { return rig.Desktop(); }
   // The window has shown up with all the form drew.
   TStep Appeared() {
     return {"the window on the screen", [this] { return rig.Visible() && rig.Shown(); }, {}};
@@ -104,19 +105,20 @@ struct TRigNames {
   }
 };
 
-using Rigs = ::testing::Types<THeadlessRig, TBareXRig, TOpenboxRig>;
-TYPED_TEST_SUITE(WindowContract, Rigs, TRigNames);
+TYPED_TEST_SUITE_P(WindowContract);
 
-TYPED_TEST(WindowContract, CaptionPlaceSizeAndStackingFollowTheFormAndTheUserBothWays) {
+TYPED_TEST_P(WindowContract, CaptionPlaceSizeAndStackingFollowTheFormAndTheUserBothWays) {
   auto& rig = this->rig;
   ui::TForm* form = this->CreatePlainForm();
   int resizes = 0;
   form->OnResize = [&](ui::TObject*) { ++resizes; };
+  // Where the program cannot place its window (Wayland), the size alone.
   auto at = [&](TPoint frame, int width, int height) {
     const ui::TRect client = rig.Client();
-    return rig.FrameCorner() == frame && client.Width() == width && client.Height() == height;
+    return (!rig.ProgramPlacesWindows() || rig.FrameCorner() == frame) && client.Width() == width &&
+           client.Height() == height;
   };
-  rig.Run({
+  std::vector<TStep> steps{
       this->Appeared(),
       {"the caption, place and size of the form",
        [&] {
@@ -135,18 +137,23 @@ TYPED_TEST(WindowContract, CaptionPlaceSizeAndStackingFollowTheFormAndTheUserBot
        [&] { rig.Resize(300, 200); }},
       {"the form following the user's resize",
        [&] { return form->ClientWidth() == 300 && form->ClientHeight() == 200; },
-       [&] { rig.MoveFrame(60, 50); }},
-      {"the form following the user's move",
-       [&] {
-         return form->Left() == 60 && form->Top() == 50 && at(TPoint{60, 50}, 300, 200);
-       },
        {}},
-  });
+  };
+  if (rig.ProgramPlacesWindows()) {
+    steps.back().then = [&] { rig.MoveFrame(60, 50); };
+    steps.push_back(
+        {"the form following the user's move",
+         [&] {
+           return form->Left() == 60 && form->Top() == 50 && at(TPoint{60, 50}, 300, 200);
+         },
+         {}});
+  }
+  rig.Run(std::move(steps));
   // Once when the window was made, then at each change of the client size.
   EXPECT_GE(resizes, 3);
 }
 
-TYPED_TEST(WindowContract, TheWindowStateGoesBothWays) {
+TYPED_TEST_P(WindowContract, TheWindowStateGoesBothWays) {
   auto& rig = this->rig;
   ui::TForm* form = this->CreatePlainForm();
   form->SetWindowState(ui::wsMaximized);
@@ -154,7 +161,8 @@ TYPED_TEST(WindowContract, TheWindowStateGoesBothWays) {
   auto normal = [&] {
     const ui::TRect client = rig.Client();
     return rig.State() == ui::wsNormal && rig.Visible() && client.Width() == 200 &&
-           client.Height() == 100 && rig.FrameCorner() == TPoint{100, 80} &&
+           client.Height() == 100 &&
+           (!rig.ProgramPlacesWindows() || rig.FrameCorner() == TPoint{100, 80}) &&
            form->ClientWidth() == 200;
   };
   std::vector<TStep> steps{
@@ -184,7 +192,7 @@ TYPED_TEST(WindowContract, TheWindowStateGoesBothWays) {
   rig.Run(std::move(steps));
 }
 
-TYPED_TEST(WindowContract, OnePutPerChangeNoneOtherwiseAndAnExposePutsWithoutRepainting) {
+TYPED_TEST_P(WindowContract, OnePutPerChangeNoneOtherwiseAndAnExposePutsWithoutRepainting) {
   auto& rig = this->rig;
   ui::TForm* form = this->CreatePlainForm();
   auto* block = this->template Add<TBlock>(form, "Block", ui::TRect{10, 10, 60, 30});
@@ -195,7 +203,7 @@ TYPED_TEST(WindowContract, OnePutPerChangeNoneOtherwiseAndAnExposePutsWithoutRep
     puts = rig.Puts();
     paints = block->paints;
   };
-  rig.Run({
+  std::vector<TStep> steps{
       this->Appeared(),
       {"the start-up shown once, painted once",
        [&] { return rig.WindowManager() || (rig.Puts() == 1 && block->paints == 1); },
@@ -220,17 +228,19 @@ TYPED_TEST(WindowContract, OnePutPerChangeNoneOtherwiseAndAnExposePutsWithoutRep
          note();
          rig.Cover();
        }},
-      {"the lost pixels put again", [&] { return rig.Shown() && rig.Puts() > puts; },
+      {"the lost pixels put again",
+       [&] { return rig.Shown() && (rig.Puts() > puts || !rig.LosesPixels()); },
        [&] {
          EXPECT_EQ(block->paints, paints) << "an expose puts the pixels without repainting";
          const ui::TSurface shown = rig.Pixels();
          surface_test::SaveSurface(shown, "shown");
          EXPECT_TRUE(surface_test::SameSurface(shown, form->Surface()));
        }},
-  });
+  };
+  rig.Run(std::move(steps));
 }
 
-TYPED_TEST(WindowContract, ClosingTheWindowOrFreeingTheFormEndsTheLoopAndFreesTheForms) {
+TYPED_TEST_P(WindowContract, ClosingTheWindowOrFreeingTheFormEndsTheLoopAndFreesTheForms) {
   auto& rig = this->rig;
   for (const bool free_the_form : {false, true}) {
     SCOPED_TRACE(free_the_form ? "form freed" : "window closed");
@@ -265,7 +275,7 @@ TYPED_TEST(WindowContract, ClosingTheWindowOrFreeingTheFormEndsTheLoopAndFreesTh
   EXPECT_FALSE(ui::Application().Terminated());
 }
 
-TYPED_TEST(WindowContract, TheErrorBoxIsAWindowOfItsOwnAndTheLoopGoesOnUnderIt) {
+TYPED_TEST_P(WindowContract, TheErrorBoxIsAWindowOfItsOwnAndTheLoopGoesOnUnderIt) {
   auto& rig = this->rig;
   ui::Application().SetTitle("Box test");
   ui::TForm* form = this->CreatePlainForm();
@@ -299,7 +309,7 @@ TYPED_TEST(WindowContract, TheErrorBoxIsAWindowOfItsOwnAndTheLoopGoesOnUnderIt) 
   });
 }
 
-TYPED_TEST(WindowContract, WhileABoxIsOpenTheMainFormGetsNoInputAndTheBoxGetsTheKeys) {
+TYPED_TEST_P(WindowContract, WhileABoxIsOpenTheMainFormGetsNoInputAndTheBoxGetsTheKeys) {
   auto& rig = this->rig;
   ui::TForm* form = this->CreatePlainForm();
   auto* block = this->template Add<TBlock>(form, "Block", ui::TRect{10, 10, 60, 30});
@@ -336,7 +346,7 @@ TYPED_TEST(WindowContract, WhileABoxIsOpenTheMainFormGetsNoInputAndTheBoxGetsThe
   EXPECT_EQ(log.front(), "closed") << "the main form got input while the box was open";
 }
 
-TYPED_TEST(WindowContract, AHintShowsBelowThePointerWithoutTakingTheKeyboardAndGoesWhenItLeaves) {
+TYPED_TEST_P(WindowContract, AHintShowsBelowThePointerWithoutTakingTheKeyboardAndGoesWhenItLeaves) {
   auto& rig = this->rig;
   ui::TForm* form = this->CreatePlainForm();
   auto* block = this->template Add<TBlock>(form, "Block", ui::TRect{10, 10, 60, 30});
@@ -393,8 +403,8 @@ struct TMenuForm {
   Log log;
 };
 
-TYPED_TEST(WindowContract,
-           APopupMenuClosesOnAClickOutsideEscapeOrTheLossOfFocusAndGivesBackTheKeys) {
+TYPED_TEST_P(WindowContract,
+             APopupMenuClosesOnAClickOutsideEscapeOrTheLossOfFocusAndGivesBackTheKeys) {
   auto& rig = this->rig;
   TMenuForm m(*this);
   TPoint at;
@@ -426,7 +436,7 @@ TYPED_TEST(WindowContract,
   });
 }
 
-TYPED_TEST(WindowContract, APressReleasedOutsideTheWindowEndsTheCaptureAndTheNextClickIsAClick) {
+TYPED_TEST_P(WindowContract, APressReleasedOutsideTheWindowEndsTheCaptureAndTheNextClickIsAClick) {
   auto& rig = this->rig;
   ui::TForm* form = this->CreatePlainForm();
   auto* block = this->template Add<TBlock>(form, "Block", ui::TRect{10, 10, 110, 60});
@@ -469,7 +479,7 @@ TYPED_TEST(WindowContract, APressReleasedOutsideTheWindowEndsTheCaptureAndTheNex
   });
 }
 
-TYPED_TEST(WindowContract, ADragShowsItsCursorOverATargetThatAcceptsAnotherOverOneThatRefuses) {
+TYPED_TEST_P(WindowContract, ADragShowsItsCursorOverATargetThatAcceptsAnotherOverOneThatRefuses) {
   auto& rig = this->rig;
   ui::TForm* form = this->CreatePlainForm();
   form->SetCursor(ui::crArrow);  // what the display shows for a drag must not be the plain arrow
@@ -539,7 +549,7 @@ TYPED_TEST(WindowContract, ADragShowsItsCursorOverATargetThatAcceptsAnotherOverO
   });
 }
 
-TYPED_TEST(WindowContract, AFailedAllocationDuringAResizeLeavesTheWindowFollowingTheForm) {
+TYPED_TEST_P(WindowContract, AFailedAllocationDuringAResizeLeavesTheWindowFollowingTheForm) {
   auto& rig = this->rig;
   ui::TForm* form = this->CreatePlainForm();
   std::vector<std::string> boxes;
@@ -574,7 +584,8 @@ TYPED_TEST(WindowContract, AFailedAllocationDuringAResizeLeavesTheWindowFollowin
        [&] {
          const ui::TRect client = rig.Client();
          return rig.State() == ui::wsNormal && client.Width() == 240 && client.Height() == 120 &&
-                rig.FrameCorner() == TPoint{120, 90} && rig.OnTop().value_or(true);
+                (!rig.ProgramPlacesWindows() || rig.FrameCorner() == TPoint{120, 90}) &&
+                rig.OnTop().value_or(true);
        },
        {}},
   });
@@ -582,6 +593,26 @@ TYPED_TEST(WindowContract, AFailedAllocationDuringAResizeLeavesTheWindowFollowin
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], "Out of memory.");
 }
+
+REGISTER_TYPED_TEST_SUITE_P(
+    WindowContract, CaptionPlaceSizeAndStackingFollowTheFormAndTheUserBothWays,
+    TheWindowStateGoesBothWays, OnePutPerChangeNoneOtherwiseAndAnExposePutsWithoutRepainting,
+    ClosingTheWindowOrFreeingTheFormEndsTheLoopAndFreesTheForms,
+    TheErrorBoxIsAWindowOfItsOwnAndTheLoopGoesOnUnderIt,
+    WhileABoxIsOpenTheMainFormGetsNoInputAndTheBoxGetsTheKeys,
+    AHintShowsBelowThePointerWithoutTakingTheKeyboardAndGoesWhenItLeaves,
+    APopupMenuClosesOnAClickOutsideEscapeOrTheLossOfFocusAndGivesBackTheKeys,
+    APressReleasedOutsideTheWindowEndsTheCaptureAndTheNextClickIsAClick,
+    ADragShowsItsCursorOverATargetThatAcceptsAnotherOverOneThatRefuses,
+    AFailedAllocationDuringAResizeLeavesTheWindowFollowingTheForm);
+
+using Rigs = ::testing::Types<THeadlessRig, TBareXRig, TOpenboxRig>;
+INSTANTIATE_TYPED_TEST_SUITE_P(On, WindowContract, Rigs, TRigNames);
+// On weston the rig's input is not yet reliable: weston's X11 backend at times takes a button or
+// a key before the pointer's move that came first, and a case then waits in vain. The cases run
+// on demand (--gtest_also_run_disabled_tests --gtest_filter='*Weston*').
+INSTANTIATE_TYPED_TEST_SUITE_P(DISABLED_On, WindowContract, ::testing::Types<TWaylandRig>,
+                               TRigNames);
 
 }  // namespace
 }  // namespace window_test

@@ -1,7 +1,8 @@
 // What the window contract asks of a window system under test (a rig): running the application
 // step by step, what the display shows, and what a user or a window manager does. One rig per
-// window system: the headless one (HeadlessRig.h), and SDL on an X server of the test's own,
-// bare or under a window manager (XRig.h).
+// window system: the headless one (HeadlessRig.h), SDL on an X server of the test's own, bare or
+// under a window manager (XRig.h), and the Wayland one on a compositor of the test's own
+// (WaylandRig.h).
 #pragma once
 
 #include <cstdint>
@@ -44,6 +45,11 @@ class TRig {
   // The user can change the window's state (by a manager's frame, or as the headless system
   // plays one).
   virtual bool UserChangesState() const = 0;
+  // The program places its windows where it asks (a Wayland compositor places them itself).
+  virtual bool ProgramPlacesWindows() const { return true; }
+  // A window that another one covered for a while has lost its pixels (not on a compositor,
+  // which keeps them).
+  virtual bool LosesPixels() const { return true; }
 
   // Runs the application (its main form made) through `steps`, and ends it after the last. A
   // step that waits longer than the rig's patience fails the test and ends the run.
@@ -70,6 +76,8 @@ class TRig {
   virtual bool Focused() = 0;
   // The windows of our own drawing on the screen.
   virtual std::vector<TShownWindow> OwnWindows() = 0;
+  // A place on the screen outside every window of the program.
+  virtual ui::TPoint Desktop() { return ui::TPoint{1000, 740}; }
 
   // What the user or a window manager does.
   virtual void Resize(int client_width, int client_height) = 0;

@@ -9,12 +9,12 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
-#include <X11/keysym.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 
+#include "XInput.h"
 #include "XWindow.h"
 #include "ui/core/Keys.h"
 
@@ -22,43 +22,6 @@ namespace window_test {
 namespace {
 
 using platform_test::XWindow;
-
-KeySym KeySymOf(std::uint16_t key) {
-  if (key >= 'A' && key <= 'Z') return XK_a + (key - 'A');
-  if (key >= '0' && key <= '9') return XK_0 + (key - '0');
-  switch (key) {
-    case ui::VK_RETURN:
-      return XK_Return;
-    case ui::VK_ESCAPE:
-      return XK_Escape;
-    case ui::VK_TAB:
-      return XK_Tab;
-    case ui::VK_SPACE:
-      return XK_space;
-    case ui::VK_LEFT:
-      return XK_Left;
-    case ui::VK_RIGHT:
-      return XK_Right;
-    case ui::VK_UP:
-      return XK_Up;
-    case ui::VK_DOWN:
-      return XK_Down;
-    default:
-      return NoSymbol;
-  }
-}
-
-unsigned ButtonOf(ui::TMouseButton button) {
-  switch (button) {
-    case ui::mbRight:
-      return 3;
-    case ui::mbMiddle:
-      return 2;
-    case ui::mbLeft:
-      break;
-  }
-  return 1;
-}
 
 // The 32-bit values of a window's property, or nothing.
 std::vector<unsigned long> Cardinals(::Display* d, ::Window w, const char* name, Atom type) {

@@ -50,6 +50,9 @@ class TPopupMenuWindow::TLevelWindow : public TOwnWindowClient {
     owner_.Pointer(message.action, TPoint{bounds_.Left + message.x, bounds_.Top + message.y});
   }
   void OwnWindowKey(const TKeyMessage& message) override { owner_.Key(message); }
+  // The display took the level away (a compositor dismisses a menu at a click outside the
+  // program's windows): the menu closes without a choice.
+  void OwnWindowCloseRequest() override { owner_.Close(); }
 
  private:
   static constexpr int kNeverPainted = -2;

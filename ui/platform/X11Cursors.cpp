@@ -9,41 +9,40 @@ namespace {
 
 struct TEntry {
   TCursor cursor;
-  TCursorShape shape;
+  unsigned font_glyph;
 };
 
-// The theme's names are the desktop's standard ones (with the older names some themes still
-// use); the cursor font has no drag shape nor a "not allowed" one: its move and circle stand in.
-constexpr TEntry kShapes[] = {
-    {crArrow, {{"default", "left_ptr", nullptr}, XC_left_ptr}},
-    {crCross, {{"crosshair", nullptr, nullptr}, XC_crosshair}},
-    {crIBeam, {{"text", "xterm", nullptr}, XC_xterm}},
-    {crSize, {{"all-scroll", "fleur", nullptr}, XC_fleur}},
-    {crSizeAll, {{"all-scroll", "fleur", nullptr}, XC_fleur}},
-    {crSizeNESW, {{"nesw-resize", "fd_double_arrow", nullptr}, XC_top_right_corner}},
-    {crSizeNS, {{"ns-resize", "sb_v_double_arrow", nullptr}, XC_sb_v_double_arrow}},
-    {crSizeNWSE, {{"nwse-resize", "bd_double_arrow", nullptr}, XC_top_left_corner}},
-    {crSizeWE, {{"ew-resize", "sb_h_double_arrow", nullptr}, XC_sb_h_double_arrow}},
-    {crUpArrow, {{"sb_up_arrow", nullptr, nullptr}, XC_sb_up_arrow}},
-    {crHourGlass, {{"wait", "watch", nullptr}, XC_watch}},
-    {crSQLWait, {{"wait", "watch", nullptr}, XC_watch}},
-    {crDrag, {{"dnd-move", "move", nullptr}, XC_fleur}},
-    {crMultiDrag, {{"dnd-move", "move", nullptr}, XC_fleur}},
-    {crNoDrop, {{"no-drop", "dnd-no-drop", "not-allowed"}, XC_circle}},
-    {crNo, {{"not-allowed", "crossed_circle", nullptr}, XC_circle}},
-    {crHSplit, {{"col-resize", "sb_h_double_arrow", nullptr}, XC_sb_h_double_arrow}},
-    {crVSplit, {{"row-resize", "sb_v_double_arrow", nullptr}, XC_sb_v_double_arrow}},
-    {crAppStart, {{"progress", "left_ptr_watch", nullptr}, XC_watch}},
-    {crHelp, {{"help", "question_arrow", nullptr}, XC_question_arrow}},
-    {crHandPoint, {{"pointer", "hand2", nullptr}, XC_hand2}},
+// The cursor font has no drag shape nor a "not allowed" one: its move and circle stand in.
+constexpr TEntry kGlyphs[] = {
+    {crArrow, XC_left_ptr},
+    {crCross, XC_crosshair},
+    {crIBeam, XC_xterm},
+    {crSize, XC_fleur},
+    {crSizeAll, XC_fleur},
+    {crSizeNESW, XC_top_right_corner},
+    {crSizeNS, XC_sb_v_double_arrow},
+    {crSizeNWSE, XC_top_left_corner},
+    {crSizeWE, XC_sb_h_double_arrow},
+    {crUpArrow, XC_sb_up_arrow},
+    {crHourGlass, XC_watch},
+    {crSQLWait, XC_watch},
+    {crDrag, XC_fleur},
+    {crMultiDrag, XC_fleur},
+    {crNoDrop, XC_circle},
+    {crNo, XC_circle},
+    {crHSplit, XC_sb_h_double_arrow},
+    {crVSplit, XC_sb_v_double_arrow},
+    {crAppStart, XC_watch},
+    {crHelp, XC_question_arrow},
+    {crHandPoint, XC_hand2},
 };
 
 }  // namespace
 
-const TCursorShape& ThemeCursor(TCursor cursor) {
-  for (const TEntry& e : kShapes)
-    if (e.cursor == cursor) return e.shape;
-  return kShapes[0].shape;
+TCursorShape ThemeCursor(TCursor cursor) {
+  for (const TEntry& e : kGlyphs)
+    if (e.cursor == cursor) return TCursorShape{CursorNames(cursor), e.font_glyph};
+  return TCursorShape{CursorNames(crArrow), kGlyphs[0].font_glyph};
 }
 
 TX11Cursors::~TX11Cursors() {
@@ -60,7 +59,7 @@ unsigned long TX11Cursors::Make(TCursor cursor) {
     XFreePixmap(display_, empty);
     return none;
   }
-  const TCursorShape& shape = ThemeCursor(cursor);
+  const TCursorShape shape = ThemeCursor(cursor);
   for (const char* name : shape.names) {
     if (name == nullptr) break;
     if (const Cursor themed = XcursorLibraryLoadCursor(display_, name); themed != 0) return themed;

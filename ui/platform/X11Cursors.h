@@ -7,6 +7,7 @@
 #include <map>
 
 #include "ui/controls/Cursors.h"
+#include "ui/forms/CursorNames.h"
 
 struct _XDisplay;
 
@@ -15,13 +16,13 @@ namespace ui {
 // Where a shape comes from: the theme's names, tried in order (unused ones null), then a glyph
 // of the X cursor font (X11/cursorfont.h).
 struct TCursorShape {
-  std::array<const char*, 3> names;
+  TCursorNames names;
   unsigned font_glyph;
 };
 
 // Where the shape of `cursor` comes from; the arrow's for crDefault and for cursors it does not
 // know.
-const TCursorShape& ThemeCursor(TCursor cursor);
+TCursorShape ThemeCursor(TCursor cursor);
 
 class TX11Cursors {
  public:
