@@ -140,8 +140,8 @@ class TRealTimer {
       : fd_(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
     if (fd_.Get() < 0) throw rtl::EOutOfResources("Cannot make a timer of the real clock");
     const timespec every{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000};
-    const itimerspec spec{every, every};
-    ::timerfd_settime(fd_.Get(), 0, &spec, nullptr);
+    const itimerspec period{every, every};
+    ::timerfd_settime(fd_.Get(), 0, &period, nullptr);
     ui::TApplication::WindowSystem()->Watch(fd_.Get(), [this, tick = std::move(tick)] {
       std::uint64_t expirations = 0;
       if (::read(fd_.Get(), &expirations, sizeof expirations) == sizeof expirations) tick();

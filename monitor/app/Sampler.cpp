@@ -179,8 +179,8 @@ void TSampler::UpdateTickers() {
       if (ticker->fd < 0) throw rtl::EOutOfResources("Cannot make a timer of the real clock");
       const timespec every{static_cast<time_t>(interval / 1000),
                            static_cast<long>(interval % 1000) * 1'000'000};
-      const itimerspec spec{every, every};
-      ::timerfd_settime(ticker->fd, 0, &spec, nullptr);
+      const itimerspec period{every, every};
+      ::timerfd_settime(ticker->fd, 0, &period, nullptr);
       const int fd = ticker->fd;
       ui::TApplication::WindowSystem()->Watch(fd, [this, fd, interval] {
         std::uint64_t expirations = 0;

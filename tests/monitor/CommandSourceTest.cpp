@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "ProcessFixture.h"
 #include "StreamFixture.h"
 #include "monitor/sources/CommandSource.h"
 #include "rtl/Exceptions.h"
@@ -27,22 +28,6 @@ TSamples RunToEnd(mon::TCommandSource& source) {
   EXPECT_TRUE(TakeUntil(source, samples, [&] { return source.Ended(); }))
       << "the command did not end";
   return samples;
-}
-
-// Whether process `pid` has ended: gone, or a zombie that only its parent has yet to reap.
-bool Ended(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::size_t paren = text.rfind(')');
-  return text.empty() || (paren != std::string::npos && text.substr(paren + 2, 1) == "Z");
-}
-
-bool EndsWithin(pid_t pid, int ms) {
-  for (int waited = 0; waited < ms; waited += 10) {
-    if (Ended(pid)) return true;
-    ::usleep(10000);
-  }
-  return Ended(pid);
 }
 
 long ElapsedMs(std::chrono::steady_clock::time_point since) {
@@ -113,7 +98,7 @@ TEST(CommandSource, KillsWhatWillNotStopAndEverythingItStarted) {
   source.reset();
   EXPECT_GE(ElapsedMs(start), mon::TChildProcess::kGraceMs - 50);
   EXPECT_EQ(::waitpid(shell, nullptr, WNOHANG), -1);
-  EXPECT_TRUE(EndsWithin(background, 2000)) << "the background child still runs";
+  EXPECT_TRUE(monitor_test::Ended(background)) << "the background child still runs";
 }
 
 TEST(CommandSource, ReadsAFloodATurnAtATime) {
