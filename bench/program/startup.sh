@@ -23,13 +23,9 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_BUILD
 cmake --build "$BUILD" --target vantrel-demo program_floor program_startup_log \
   program_bench_files >/dev/null
 P="$BUILD/bench/program"
-WORK="$(mktemp -d)"
-trap 'kill $XPID 2>/dev/null || true; rm -rf "$WORK"' EXIT
-taskset -c "$XCORE" Xvfb -displayfd 3 -screen 0 2048x1024x24 -nolisten tcp -noreset \
-  3>"$WORK/display" >/dev/null 2>&1 &
-XPID=$!
-while [ ! -s "$WORK/display" ]; do sleep 0.05; done
-export DISPLAY=":$(head -1 "$WORK/display")"
+. "$ROOT/bench/program/pinned_x.sh"
+start_pinned_x "$XCORE"
+export DISPLAY="$XDISPLAY"
 # One run: the program for half a second (its start-up is over within a tenth), then SIGTERM,
 # which it takes as closing its window and ends normally, writing the log.
 run() {
