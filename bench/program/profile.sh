@@ -32,13 +32,9 @@ else
   set -- "${DEMO:-$BUILD/demo/vantrel-demo}"
 fi
 OWN="$(basename "$1")"
-WORK="$(mktemp -d)"
-trap 'kill $XPID 2>/dev/null || true; rm -rf "$WORK"' EXIT
-taskset -c "$XCORE" Xvfb -displayfd 3 -screen 0 2048x1024x24 -nolisten tcp -noreset \
-  3>"$WORK/display" >/dev/null 2>&1 &
-XPID=$!
-while [ ! -s "$WORK/display" ]; do sleep 0.05; done
-DISPLAY=":$(head -1 "$WORK/display")" taskset -c "$PCORE" "$@" &
+. "$ROOT/bench/program/pinned_x.sh"
+start_pinned_x "$XCORE"
+DISPLAY="$XDISPLAY" taskset -c "$PCORE" "$@" &
 PID=$!
 sleep 1  # start-up
 perf record -q -e cpu-clock -c 25000 -m 4096 -p "$PID" -o "$WORK/perf.data" -- sleep "$SECONDS_" \

@@ -206,15 +206,17 @@ class Engine {
     bool italic = font.Style().Contains(fsItalic);
     std::string target = Mapped(font.Name());
 
-    std::vector<FontFile> candidates;
-    if (!target.empty() && target.front() == '/')
-      candidates.push_back(FontFile{target, 0});
-    else
-      candidates.push_back(Match(target, bold, italic));
-    candidates.push_back(Match("sans-serif", bold, italic));
-    candidates.push_back(AnyFile());
-
-    for (const FontFile& file : candidates) {
+    // Each fallback is looked up only when the one before gives no face: a match costs a
+    // pass over every font fontconfig knows, and the list of them more.
+    for (int step = 0; step < 3; ++step) {
+      FontFile file;
+      if (step == 0)
+        file = !target.empty() && target.front() == '/' ? FontFile{target, 0}
+                                                        : Match(target, bold, italic);
+      else if (step == 1)
+        file = Match("sans-serif", bold, italic);
+      else
+        file = AnyFile();
       if (file.path.empty()) continue;
       FT_Face face = nullptr;
       if (FT_New_Face(library_, file.path.c_str(), file.index, &face) != 0) continue;
