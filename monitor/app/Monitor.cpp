@@ -220,14 +220,16 @@ void RunMonitor(const TOptions& o, ui::TSurface* shown) {
   try {
     if (o.geometry) Place(*form, *o.geometry);
     if (o.on_top) form->SetFormStyle(ui::fsStayOnTop);
-    so.input = MakeInput(o);
-    sampler = new TSampler(&ui::Application(), std::move(so));
-    sampler->FreeNotification(form);
-    sampler->Attach(*form);
+    // Watched before a command starts: a signal from then on ends the run as one in the loop
+    // does (the loop reads it at its first round), and the command with it.
     signals = std::make_unique<TSignalWatch>([&](int signal_number) {
       ended_by = signal_number;
       ui::Application().Terminate();
     });
+    so.input = MakeInput(o);
+    sampler = new TSampler(&ui::Application(), std::move(so));
+    sampler->FreeNotification(form);
+    sampler->Attach(*form);
     if (o.form && !o.snapshot) {
       watch = std::make_unique<TFileWatch>(*o.form);
       ui::TApplication::WindowSystem()->Watch(watch->Fd(), [&] {

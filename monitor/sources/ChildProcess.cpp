@@ -33,6 +33,20 @@ struct TSpawnSettings {
   }
 };
 
+// Holds back every signal while a child is started and registered, so that a signal in between
+// (the monitor told to end) finds the child's group among those its handlers end.
+struct TSignalsHeld {
+  sigset_t previous;
+  TSignalsHeld() {
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous);
+  }
+  ~TSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
+  TSignalsHeld(const TSignalsHeld&) = delete;
+  TSignalsHeld& operator=(const TSignalsHeld&) = delete;
+};
+
 [[noreturn]] void CannotStart(const char* what, int error_number) {
   throw rtl::EInOutError(std::string("Cannot start the command: ") + what + ": " +
                          std::strerror(error_number));
@@ -128,6 +142,7 @@ TChildProcess::TChildProcess(const std::string& command) {
 
   const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
   pid_t pid = -1;
+  const TSignalsHeld held;  // the child's own mask is set above
   int failed = posix_spawn(&pid, "/bin/sh", &settings.actions, &settings.attributes,
                            const_cast<char* const*>(argv), environ);
   ::close(write_end);
