@@ -290,6 +290,8 @@ ui::TPoint TWaylandRig::Desktop() {
         ui::TPoint{kOutputWidth - 20, 60}, ui::TPoint{20, 60}}) {
     bool covered = false;
     for (const TView& view : scene) {
+      // The pointer's shape is a view of the program's too, wherever the pointer is.
+      if (view.role == "wl_pointer-cursor") continue;
       const ui::TRect& p = view.place;
       covered = covered || (at.X >= p.Left - 30 && at.X < p.Right + 30 && at.Y >= p.Top - 30 &&
                             at.Y < p.Bottom + 30);
