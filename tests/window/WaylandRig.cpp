@@ -466,11 +466,24 @@ void TWaylandRig::Resize(int client_width, int client_height) {
 }
 
 void TWaylandRig::ClickFrameButton(int from_right) {
-  const auto scene = Scene();
-  const TView* main = MainView(scene);
-  if (main == nullptr) return;
-  const ui::TPoint button{main->place.Right - kButton / 2 - from_right * kButton,
-                          main->place.Top - kTitleBar / 2};
+  // The title bar is a part of the frame of its own (a subsurface), which weston places anew
+  // with the window's next commit after a change of size: the click waits for it there.
+  ui::TRect bar;
+  const std::uint64_t give_up = Now() + Patience();
+  for (bool placed = false; !placed;) {
+    const auto scene = Scene();
+    const TView* main = MainView(scene);
+    if (main != nullptr)
+      bar = ui::TRect{main->place.Left, main->place.Top - kTitleBar, main->place.Right,
+                      main->place.Top};
+    for (const TView& view : scene)
+      placed = placed || (main != nullptr && view.role == "wl_subsurface" && view.place == bar);
+    if (!placed && Now() > give_up) {
+      ADD_FAILURE() << "weston shows no title bar above the window";
+      return;
+    }
+  }
+  const ui::TPoint button{bar.Right - kButton / 2 - from_right * kButton, bar.Top + kTitleBar / 2};
   // Into the title bar, then onto the button, as a hand moves.
   PointerOnOutput(ui::TPoint{button.X - kButton, button.Y});
   PointerOnOutput(button);
