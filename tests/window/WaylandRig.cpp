@@ -79,7 +79,6 @@ void TWaylandRig::SetUp() {
       platform_test::WaitForWindow(user_, "Weston Compositor - screen0");
   ASSERT_NE(output.window, 0u);
   output_ = output.window;
-  nudge_ = XInternAtom(user_, "VANTREL_RIG_NUDGE", False);
   output.Origin(output_at_.X, output_at_.Y);
   // Weston follows the X pointer once it has come into its window from outside, and its shell
   // has the pointer once the desktop is up.
@@ -339,14 +338,11 @@ std::string TWaylandRig::Played(std::uintmax_t since, const std::vector<const ch
   inotify_add_watch(watch, log_path_.c_str(), IN_MODIFY);
   const std::uint64_t give_up = Now() + Patience();
   std::string taken;
-  Nudge();
   while ((taken = Told(since, told)).empty() && Now() < give_up) {
     pollfd changed{watch, POLLIN, 0};
     if (poll(&changed, 1, 100) > 0) {
       char events[4096];
       (void)!read(watch, events, sizeof events);
-    } else {
-      Nudge();  // weston said nothing for a while: it may hold the input unread
     }
   }
   close(watch);
@@ -359,19 +355,6 @@ std::string TWaylandRig::Played(std::uintmax_t since, const std::vector<const ch
   if (auto* display = dynamic_cast<ui::TWaylandDisplay*>(&Host().Display()))
     wl_display_roundtrip(display->Connection());
   return taken;
-}
-
-void TWaylandRig::Nudge() {
-  // Weston's X11 backend handles the events of the X server when its connection has more to
-  // read; those its own requests (a repaint's) read meanwhile wait there until then. A message
-  // to its window that it ignores (not WM_DELETE_WINDOW) gives it more.
-  XEvent message{};
-  message.xclient.type = ClientMessage;
-  message.xclient.window = output_;
-  message.xclient.message_type = nudge_;
-  message.xclient.format = 32;
-  XSendEvent(user_, output_, False, NoEventMask, &message);
-  XFlush(user_);
 }
 
 bool TWaylandRig::MenuGrabs(ui::TPoint at) {

@@ -98,8 +98,6 @@ class TWaylandRig : public TRig {
   // `told`, which it returns (at once, "", for none told). A failure when it does not within
   // the rig's patience.
   std::string Played(std::uintmax_t since, const std::vector<const char*>& told);
-  // Makes weston read what the X server sent it.
-  void Nudge();
   // A menu of the program's holds the seat, and `at` on the output is outside its windows.
   bool MenuGrabs(ui::TPoint at);
   // Moves the pointer to `at` on the compositor's output.
@@ -122,7 +120,6 @@ class TWaylandRig : public TRig {
   std::unique_ptr<ui::TDisplay> display_;
   ::Display* user_ = nullptr;
   ::Window output_ = 0;  // weston's window on the X server
-  ::Atom nudge_ = 0;     // the type of the messages that Nudge sends it
   ui::TPoint output_at_;
   std::optional<ui::TPoint> pointer_;  // where the rig put the pointer on the output
 };
