@@ -137,9 +137,6 @@ void TWaylandSeat::PointerEnter(void* data, wl_pointer*, std::uint32_t serial, w
                                 std::int32_t x, std::int32_t y) {
   auto& self = *static_cast<TWaylandSeat*>(data);
   self.enter_serial_ = serial;
-  // Presses with the pointer elsewhere in between (in another window, or one the compositor
-  // told nobody of) are no double click.
-  self.clicks_ = 0;
   // Surfaces of the frames' (libdecor's) are none of ours.
   self.pointer_in_ = nullptr;
   for (TWaylandWindow* window : self.display_.Windows())
