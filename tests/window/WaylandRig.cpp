@@ -80,9 +80,12 @@ void TWaylandRig::SetUp() {
   ASSERT_NE(output.window, 0u);
   output_ = output.window;
   output.Origin(output_at_.X, output_at_.Y);
-  // Weston follows the X pointer once it has come into its window from outside.
-  XWarpPointer(user_, 0, DefaultRootWindow(user_), 0, 0, 0, 0, output_at_.X + kOutputWidth + 20,
-               output_at_.Y + 10);
+  // Weston follows the X pointer once it has come into its window from outside, and its shell
+  // has the pointer once the desktop is up.
+  Played(0, {"wl_pointer.enter"});
+  XTestFakeMotionEvent(user_, DefaultScreen(user_), output_at_.X + kOutputWidth + 20,
+                       output_at_.Y + 10, CurrentTime);
+  XSync(user_, False);
   PointerOnOutput(ui::TPoint{kOutputWidth - 20, kOutputHeight - 20});
 }
 
@@ -290,6 +293,8 @@ ui::TPoint TWaylandRig::Desktop() {
         ui::TPoint{kOutputWidth - 20, 60}, ui::TPoint{20, 60}}) {
     bool covered = false;
     for (const TView& view : scene) {
+      // The pointer's shape is a view of the program's too, wherever the pointer is.
+      if (view.role == "wl_pointer-cursor") continue;
       const ui::TRect& p = view.place;
       covered = covered || (at.X >= p.Left - 30 && at.X < p.Right + 30 && at.Y >= p.Top - 30 &&
                             at.Y < p.Bottom + 30);
@@ -305,26 +310,35 @@ std::uintmax_t TWaylandRig::LogSize() const {
   return error ? 0 : size;
 }
 
-void TWaylandRig::Played(std::uintmax_t since, const std::vector<const char*>& told) {
-  // Weston has taken the input the X server played once it tells a client of it (or its shell
-  // of a grab it began): weston's X11 backend reads the server among the rest of its work.
+std::string TWaylandRig::Told(std::uintmax_t since, const std::vector<const char*>& told) {
+  // The events weston sent, as it logs them: "... ev wl_pointer@9.motion(...)"; `told` names
+  // them as "wl_pointer.motion".
+  std::ifstream in(log_path_);
+  in.seekg(static_cast<std::streamoff>(since));
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t ev = line.find(" ev ");
+    if (ev == std::string::npos) continue;
+    const std::size_t at = line.find('@', ev), dot = line.find('.', at), open = line.find('(', dot);
+    if (at == std::string::npos || dot == std::string::npos || open == std::string::npos) continue;
+    const std::string event = line.substr(ev + 4, at - ev - 4) + line.substr(dot, open - dot);
+    for (const char* what : told)
+      if (event == what) return event;
+  }
+  return "";
+}
+
+std::string TWaylandRig::Played(std::uintmax_t since, const std::vector<const char*>& told) {
+  // All input goes through XTest, which the X server handles in the order played, and weston's
+  // X11 backend reads in that order. Weston has taken it once it tells a client of it (or its
+  // shell of a grab it began); the next input then meets what this one brought about. Input
+  // that weston tells nobody of is in order all the same.
   XSync(user_, False);
+  if (told.empty()) return "";
   const int watch = inotify_init1(IN_CLOEXEC);
   inotify_add_watch(watch, log_path_.c_str(), IN_MODIFY);
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  std::uintmax_t read_to = since;
-  std::string rest;
-  while (std::chrono::steady_clock::now() < give_up) {
-    std::ifstream in(log_path_);
-    in.seekg(static_cast<std::streamoff>(read_to));
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    read_to += text.size();
-    rest += text;
-    for (const char* what : told)
-      if (rest.find(what) != std::string::npos) {
-        close(watch);
-        return;
-      }
+  const std::uint64_t give_up = Now() + Patience();
+  std::string taken;
+  while ((taken = Told(since, told)).empty() && Now() < give_up) {
     pollfd changed{watch, POLLIN, 0};
     if (poll(&changed, 1, 100) > 0) {
       char events[4096];
@@ -332,14 +346,41 @@ void TWaylandRig::Played(std::uintmax_t since, const std::vector<const char*>& t
     }
   }
   close(watch);
+  if (taken.empty()) {
+    ADD_FAILURE() << "weston did not take the input: it told no client " << told.front();
+    return "";
+  }
+  // Weston tells all of one input in one go (a leave, an enter, a motion, to each of a client's
+  // objects); once it answers a sync sent now it has, and the next input's log begins after.
+  if (auto* display = dynamic_cast<ui::TWaylandDisplay*>(&Host().Display()))
+    wl_display_roundtrip(display->Connection());
+  return taken;
 }
 
-void TWaylandRig::PointerOnOutput(ui::TPoint at) {
-  // Warped, as xdotool moves it: weston's X11 backend does not follow XTest's motion.
+bool TWaylandRig::MenuGrabs(ui::TPoint at) {
+  // While a menu of the program's holds the seat, weston tells only the program, and only of
+  // the pointer over its windows.
+  auto* display = dynamic_cast<ui::TWaylandDisplay*>(&Host().Display());
+  if (display == nullptr) return false;
+  bool menu = false;
+  for (const ui::TWaylandWindow* w : display->Windows())
+    menu = menu || (w->Kind() == ui::wkMenu && w->Shown());
+  if (!menu) return false;
+  for (const TView& view : Scene())
+    if (view.role != "wl_pointer-cursor" && view.place.Contains(at.X, at.Y)) return false;
+  return true;
+}
+
+void TWaylandRig::PointerOnOutput(ui::TPoint at, std::vector<const char*> told) {
+  // Where the pointer is already the X server plays no motion, and weston may have taken the
+  // pointer's focus away meanwhile (a menu under it went): the hand moves a little first.
+  if (pointer_ && *pointer_ == at) PointerOnOutput(ui::TPoint{at.X - 1, at.Y}, told);
+  pointer_ = at;
+  if (MenuGrabs(at)) told.clear();
   const std::uintmax_t since = LogSize();
-  XWarpPointer(user_, 0, DefaultRootWindow(user_), 0, 0, 0, 0, output_at_.X + at.X,
-               output_at_.Y + at.Y);
-  Played(since, {".motion(", ".enter("});
+  XTestFakeMotionEvent(user_, DefaultScreen(user_), output_at_.X + at.X, output_at_.Y + at.Y,
+                       CurrentTime);
+  Played(since, told);
 }
 
 void TWaylandRig::PointerTo(ui::TPoint screen) {
@@ -347,16 +388,24 @@ void TWaylandRig::PointerTo(ui::TPoint screen) {
   PointerOnOutput(ui::TPoint{screen.X + offset.X, screen.Y + offset.Y});
 }
 
-void TWaylandRig::Press(ui::TMouseButton button) {
+void TWaylandRig::Button(unsigned button, bool down, std::vector<const char*> told) {
+  // Outside the windows of a menu that holds the seat, weston tells nobody of a press, and
+  // ends the menu's grab at the release.
+  if (pointer_ && MenuGrabs(*pointer_)) {
+    told.clear();
+    if (!down) told.push_back("xdg_popup.popup_done");
+  }
   const std::uintmax_t since = LogSize();
-  XTestFakeButtonEvent(user_, ButtonOf(button), True, CurrentTime);
-  Played(since, {".button(", "popup_done"});
+  XTestFakeButtonEvent(user_, button, down ? True : False, CurrentTime);
+  Played(since, told);
+}
+
+void TWaylandRig::Press(ui::TMouseButton button) {
+  Button(ButtonOf(button), true);
 }
 
 void TWaylandRig::Release(ui::TMouseButton button) {
-  const std::uintmax_t since = LogSize();
-  XTestFakeButtonEvent(user_, ButtonOf(button), False, CurrentTime);
-  Played(since, {".button(", "popup_done"});
+  Button(ButtonOf(button), false);
 }
 
 void TWaylandRig::Type(std::uint16_t key) {
@@ -364,7 +413,7 @@ void TWaylandRig::Type(std::uint16_t key) {
   const std::uintmax_t since = LogSize();
   XTestFakeKeyEvent(user_, code, True, CurrentTime);
   XTestFakeKeyEvent(user_, code, False, CurrentTime);
-  Played(since, {".key("});
+  Played(since, {"wl_keyboard.key"});
 }
 
 void TWaylandRig::Drag(unsigned button, ui::TPoint from, ui::TPoint to) {
@@ -372,15 +421,14 @@ void TWaylandRig::Drag(unsigned button, ui::TPoint from, ui::TPoint to) {
   PointerOnOutput(from);
   std::uintmax_t since = LogSize();
   XTestFakeKeyEvent(user_, super, True, CurrentTime);
-  Played(since, {".modifiers("});
-  since = LogSize();
-  XTestFakeButtonEvent(user_, button, True, CurrentTime);
-  Played(since, {"grab_cursor("});
-  PointerOnOutput(to);
+  Played(since, {"wl_keyboard.modifiers"});
+  Button(button, true, {"weston_desktop_shell.grab_cursor"});
+  // The shell's grab takes the motion: the window is told its new size.
+  PointerOnOutput(to, {"xdg_toplevel.configure"});
   since = LogSize();
   XTestFakeButtonEvent(user_, button, False, CurrentTime);
   XTestFakeKeyEvent(user_, super, False, CurrentTime);
-  Played(since, {".modifiers("});
+  Played(since, {"wl_keyboard.modifiers"});
 }
 
 void TWaylandRig::Resize(int client_width, int client_height) {
@@ -401,11 +449,24 @@ void TWaylandRig::Resize(int client_width, int client_height) {
 }
 
 void TWaylandRig::ClickFrameButton(int from_right) {
-  const auto scene = Scene();
-  const TView* main = MainView(scene);
-  if (main == nullptr) return;
-  const ui::TPoint button{main->place.Right - kButton / 2 - from_right * kButton,
-                          main->place.Top - kTitleBar / 2};
+  // The title bar is a part of the frame of its own (a subsurface), which weston places anew
+  // with the window's next commit after a change of size: the click waits for it there.
+  ui::TRect bar;
+  const std::uint64_t give_up = Now() + Patience();
+  for (bool placed = false; !placed;) {
+    const auto scene = Scene();
+    const TView* main = MainView(scene);
+    if (main != nullptr)
+      bar = ui::TRect{main->place.Left, main->place.Top - kTitleBar, main->place.Right,
+                      main->place.Top};
+    for (const TView& view : scene)
+      placed = placed || (main != nullptr && view.role == "wl_subsurface" && view.place == bar);
+    if (!placed && Now() > give_up) {
+      ADD_FAILURE() << "weston shows no title bar above the window";
+      return;
+    }
+  }
+  const ui::TPoint button{bar.Right - kButton / 2 - from_right * kButton, bar.Top + kTitleBar / 2};
   // Into the title bar, then onto the button, as a hand moves.
   PointerOnOutput(ui::TPoint{button.X - kButton, button.Y});
   PointerOnOutput(button);

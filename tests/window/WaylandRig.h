@@ -90,12 +90,22 @@ class TWaylandRig : public TRig {
     std::string cursor;
   };
   TLogged Logged();
-  // The protocol log's size now; waits until weston has logged one of `told` after `since`
-  // (for at most 2 s), having taken the input played before.
+  // The protocol log's size now; whether weston told a client one of `told` ("wl_pointer.motion")
+  // in the log after `since`.
   std::uintmax_t LogSize() const;
-  void Played(std::uintmax_t since, const std::vector<const char*>& told);
+  std::string Told(std::uintmax_t since, const std::vector<const char*>& told);
+  // Waits until weston has taken the input played since `since`: it told a client one of
+  // `told`, which it returns (at once, "", for none told). A failure when it does not within
+  // the rig's patience.
+  std::string Played(std::uintmax_t since, const std::vector<const char*>& told);
+  // A menu of the program's holds the seat, and `at` on the output is outside its windows.
+  bool MenuGrabs(ui::TPoint at);
   // Moves the pointer to `at` on the compositor's output.
-  void PointerOnOutput(ui::TPoint at);
+  void PointerOnOutput(ui::TPoint at,
+                       std::vector<const char*> told = {"wl_pointer.motion", "wl_pointer.enter",
+                                                        "wl_pointer.leave"});
+  // Presses or releases `button` (X's number).
+  void Button(unsigned button, bool down, std::vector<const char*> told = {"wl_pointer.button"});
   // Drags with `button` from `from` to `to` on the output, the Super key held: weston's own
   // resize (right) of the window there.
   void Drag(unsigned button, ui::TPoint from, ui::TPoint to);
@@ -111,6 +121,7 @@ class TWaylandRig : public TRig {
   ::Display* user_ = nullptr;
   ::Window output_ = 0;  // weston's window on the X server
   ui::TPoint output_at_;
+  std::optional<ui::TPoint> pointer_;  // where the rig put the pointer on the output
 };
 
 }  // namespace window_test

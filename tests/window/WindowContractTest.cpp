@@ -606,13 +606,8 @@ REGISTER_TYPED_TEST_SUITE_P(
     ADragShowsItsCursorOverATargetThatAcceptsAnotherOverOneThatRefuses,
     AFailedAllocationDuringAResizeLeavesTheWindowFollowingTheForm);
 
-using Rigs = ::testing::Types<THeadlessRig, TBareXRig, TOpenboxRig>;
+using Rigs = ::testing::Types<THeadlessRig, TBareXRig, TOpenboxRig, TWaylandRig>;
 INSTANTIATE_TYPED_TEST_SUITE_P(On, WindowContract, Rigs, TRigNames);
-// On weston the rig's input is not yet reliable: weston's X11 backend at times takes a button or
-// a key before the pointer's move that came first, and a case then waits in vain. The cases run
-// on demand (--gtest_also_run_disabled_tests --gtest_filter='*Weston*').
-INSTANTIATE_TYPED_TEST_SUITE_P(DISABLED_On, WindowContract, ::testing::Types<TWaylandRig>,
-                               TRigNames);
 
 }  // namespace
 }  // namespace window_test

@@ -187,19 +187,24 @@ TWaylandWindow* TWaylandDisplay::PopupParent(TWindowKind kind) const {
 }
 
 void TWaylandDisplay::Post(TWaylandWindow& window, std::function<void(TWindowEvents&)> event) {
-  posted_.push_back(TPosted{&window, std::move(event)});
+  posted_.push_back(TPosted{&window, std::move(event), std::nullopt});
 }
 
 void TWaylandDisplay::PostPointer(TWaylandWindow& window, const TPointerMessage& message) {
+  // The capture may change before then: a handler of what came before may release it, or close
+  // the window that has it (a menu that a click outside dismissed).
+  posted_.push_back(TPosted{&window, {}, message});
+}
+
+void TWaylandDisplay::DeliverPointer(TWaylandWindow& window, TPointerMessage message) {
   TWaylandWindow* to = captured_ != nullptr ? captured_ : &window;
-  TPointerMessage m = message;
   if (to != &window) {
     // From the window's coordinates to the captured one's, through the program's screen.
     const TRect from = window.Client(), into = to->Client();
-    m.x += from.Left - into.Left;
-    m.y += from.Top - into.Top;
+    message.x += from.Left - into.Left;
+    message.y += from.Top - into.Top;
   }
-  Post(*to, [m](TWindowEvents& events) { events.Pointer(m); });
+  TMessageLoop::Guarded([&] { to->Events().Pointer(message); });
 }
 
 void TWaylandDisplay::Capture(TWaylandWindow& window, bool captured) {
@@ -306,6 +311,10 @@ void TWaylandDisplay::Deliver(TDisplayEvents& host) {
   for (std::size_t i = 0; i < batch.size() && !host.Over(); ++i) {
     TWaylandWindow* window = batch[i].window;
     if (window == nullptr) continue;  // closed since
+    if (batch[i].pointer) {
+      DeliverPointer(*window, *batch[i].pointer);
+      continue;
+    }
     const std::function<void(TWindowEvents&)> event = std::move(batch[i].event);
     TMessageLoop::Guarded([&] { event(window->Events()); });
   }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,8 +68,8 @@ class TWaylandDisplay : public TDisplayDriver {
 
   // Hands `event` to the window's events once the dispatch is done, while it is open.
   void Post(TWaylandWindow& window, std::function<void(TWindowEvents&)> event);
-  // Hands a pointer message of `window`'s to the window that has the capture, in its
-  // coordinates, or else to `window`.
+  // Hands a pointer message of `window`'s to the window that has the capture as it is
+  // delivered, in its coordinates, or else to `window`.
   void PostPointer(TWaylandWindow& window, const TPointerMessage& message);
   // Pointer events of the program's other windows come to `window` until released.
   void Capture(TWaylandWindow& window, bool captured);
@@ -92,6 +93,7 @@ class TWaylandDisplay : public TDisplayDriver {
   // events say so (a menu level or a hint that gets the keyboard counts as its toplevel's).
   void FollowFocus();
   void Deliver(TDisplayEvents& host);
+  void DeliverPointer(TWaylandWindow& window, TPointerMessage message);
 
   wl_display* display_ = nullptr;
   std::string name_;  // as WAYLAND_DISPLAY gives it, for messages
@@ -111,6 +113,7 @@ class TWaylandDisplay : public TDisplayDriver {
   struct TPosted {
     TWaylandWindow* window;
     std::function<void(TWindowEvents&)> event;
+    std::optional<TPointerMessage> pointer;  // instead of the event: routed as it is delivered
   };
   std::vector<TPosted> posted_;
   std::vector<std::vector<TPosted>*> delivering_;  // the batches being delivered, innermost last

@@ -197,8 +197,14 @@ void TWaylandWindow::Configure(libdecor_frame* frame, libdecor_configuration* co
     libdecor_state_free(state);
   }
   const bool first = !self.configured_;
+  const bool resized = width != self.width_ || height != self.height_;
   self.configured_ = true;
   self.Resize(width, height);
+  // What libdecor drew of the frame (its subsurfaces, synchronised with the window) and the
+  // configuration acknowledged take effect with the window's next commit. A new size brings a
+  // put; at the same size nothing else would commit, and the frame's parts would keep the
+  // input regions they had: the frame's shadow would take the pointer over the client area.
+  if (!first && !resized) wl_surface_commit(self.surface_);
   if (first)
     self.display_.Post(self, [width, height](TWindowEvents& events) {
       events.Exposed(TRect{0, 0, width, height});
@@ -277,8 +283,18 @@ void TWaylandWindow::SetTitle(const std::string& title) {
 
 void TWaylandWindow::SetClient(const TRect& client) {
   origin_ = TPoint{client.Left, client.Top};
-  if (!Toplevel() || maximized_) return;  // the compositor gives a maximised window its size
+  if (!Toplevel()) return;
   const int width = Side(client.Width()), height = Side(client.Height());
+  if (maximized_) {
+    // The compositor gives a maximised window its size. Asked back to normal and not yet told,
+    // the window takes a size the program asks for by then (other than the maximised one the
+    // form still has) once it is normal again.
+    if (state_ == wsNormal && (width != width_ || height != height_)) {
+      floating_width_ = width;
+      floating_height_ = height;
+    }
+    return;
+  }
   floating_width_ = width;
   floating_height_ = height;
   if (width == width_ && height == height_) return;
