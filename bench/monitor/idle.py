@@ -11,11 +11,13 @@ machine's load of the moment weighs on both alike. The start-up is over once the
 graphs are full (--settle, 160 s: 150 samples a graph), as for a strip kept on the desktop.
 
   bench/monitor/idle.py [--seconds N] [--rounds N] [--settle S] [--cores A,B,C,D]
-                        [--monitor PATH]
+                        [--monitor PATH] [--versus PATH]
 
 BUILD_DIR (default build-release) is the build folder; without it a Release tree is configured
 there. --cores are the monitor's, xload's, and their two servers' cores. --monitor runs another
-build of the program (for comparing two builds against the same xload).
+build of the program (for comparing two builds against the same xload); --versus runs another
+build in xload's place, so that two builds are compared within one round (the columns headed
+xload are then that build's).
 """
 
 import argparse
@@ -112,14 +114,15 @@ def stop(process):
         process.wait()
 
 
-def one_round(monitor, seconds, settle, cores):
+def one_round(monitor, seconds, settle, cores, versus=None):
     servers = [start_x(cores[2]), start_x(cores[3])]
     programs = []
     try:
         env = dict(os.environ)
         env.pop("WAYLAND_DISPLAY", None)
         env.pop("SDL_VIDEODRIVER", None)
-        commands = [([monitor], "vantrel-monitor"), (["xload", "-update", "1"], "xload")]
+        other = ([versus], "vantrel-monitor") if versus else (["xload", "-update", "1"], "xload")
+        commands = [([monitor], "vantrel-monitor"), other]
         for i, (argv, _) in enumerate(commands):
             env["DISPLAY"] = servers[i][1]
             programs.append(subprocess.Popen(argv, env=dict(env), preexec_fn=pinned(cores[i]),
@@ -152,18 +155,21 @@ def main():
     parser.add_argument("--settle", type=float, default=160)
     parser.add_argument("--cores", default="11,12,13,14")
     parser.add_argument("--monitor")
+    parser.add_argument("--versus")
     args = parser.parse_args()
     cores = [int(c) for c in args.cores.split(",")]
     if len(cores) != 4:
         fail("--cores takes four cores: the monitor's, xload's and their servers'")
     monitor = os.path.abspath(args.monitor) if args.monitor else build()
 
-    print("µs of CPU per sample (one a second) and resident memory, monitor against xload")
+    against = args.versus if args.versus else "xload"
+    print("µs of CPU per sample (one a second) and resident memory, monitor against " + against)
     print("%-6s %10s %10s %10s %10s %9s %9s   %6s %6s %6s" %
           ("round", "monitor", "xload", "+X", "+X", "RSS MiB", "RSS MiB", "CPU", "+X", "RSS"))
     ratios = {"CPU": [], "+X": [], "RSS": []}
     for n in range(1, args.rounds + 1):
-        r = one_round(monitor, args.seconds, args.settle, cores)
+        r = one_round(monitor, args.seconds, args.settle, cores,
+                      os.path.abspath(args.versus) if args.versus else None)
         both_m = r["monitor"] + r["monitor X"]
         both_x = r["xload"] + r["xload X"]
         cpu, both, rss = r["monitor"] / r["xload"], both_m / both_x, \
@@ -175,7 +181,8 @@ def main():
               (n, r["monitor"], r["xload"], both_m, both_x, r["monitor RSS"], r["xload RSS"],
                cpu, both, rss), flush=True)
     print()
-    print("monitor / xload, median (range) of %d rounds of %g s:" % (args.rounds, args.seconds))
+    print("monitor / %s, median (range) of %d rounds of %g s:" % (against, args.rounds,
+                                                                args.seconds))
     for key, label in (("CPU", "program CPU"), ("+X", "program and X server CPU"),
                        ("RSS", "resident memory")):
         v = ratios[key]

@@ -365,7 +365,7 @@ void TSeriesGraph::Draw() {
   if (Width() != last_width_ || Height() != last_height_) CalcLayout();
   // A local, so that an exception anywhere below releases it.
   ui::TBitmap bitmap;
-  bitmap.SetSize(Width(), Height());
+  bitmap.Compose(Width(), Height());
   ui::TCanvas& canvas = bitmap.Canvas();
   if (tile_image_ != nullptr && tile_image_->Picture()->Graphic() != nullptr) {
     tile_image_->PaintTiles(canvas, Left(), Top(), Width(), Height());

@@ -5,8 +5,9 @@
 // width, as 1-pixel bars BetweenSpace apart, and hatches the time without samples. Like
 // TVantrel it composes the whole picture off-screen on its background (the tiles of a
 // TTileImage, shifted to its place, or ColorBg) within an optional bevel, and shows it in one
-// copy; over the bars it writes the scale (faint round lines behind the bars, the limit in the
-// left corners), the name and the newest values, and for stacked series a legend.
+// copy (a composed bitmap: the paints are kept and written once, where it is shown); over the bars
+// it writes the scale (faint round lines behind the bars, the limit in the left corners), the name
+// and the newest values, and for stacked series a legend.
 //
 // Mirrored, both halves share ValueMax: in and out on one scale, each from the zero level
 // outwards, where stacking them would add up two directions of a link into a sum that means

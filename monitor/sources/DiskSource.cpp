@@ -1,5 +1,6 @@
 #include "monitor/sources/DiskSource.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -21,6 +22,9 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// Where the kernel's files of block devices are, beside its /proc.
+constexpr std::string_view kSysRoot = "/sys";
+
 bool IsVirtual(std::string_view name) {
   for (std::string_view prefix : {"loop", "ram", "zram", "dm-", "md"})
     if (name.substr(0, prefix.size()) == prefix) return true;
@@ -29,8 +33,74 @@ bool IsVirtual(std::string_view name) {
 
 }  // namespace
 
+struct TDiskSource::TDiskFile {
+  explicit TDiskFile(const std::string& disk)
+      : name(disk), file(kSysRoot, "block/" + disk + "/stat") {}
+  std::string name;
+  TProcFile file;
+};
+
 TDiskSource::TDiskSource(std::string_view root)
     : TRateSource("disk", root, "diskstats", {"read", "write"}, kSector, "disk") {}
+
+TDiskSource::~TDiskSource() = default;
+
+void TDiskSource::Want(std::span<const std::string> channels) {
+  totals_only_ = std::all_of(channels.begin(), channels.end(), [](const std::string& c) {
+    return c == "disk read" || c == "disk write";
+  });
+}
+
+std::vector<std::string> TDiskSource::DiskFiles() const {
+  std::vector<std::string> paths;
+  if (from_disks_)
+    for (const auto& disk : disks_) paths.push_back(disk->file.Path());
+  return paths;
+}
+
+void TDiskSource::OpenDiskFiles() {
+  const bool same =
+      std::equal(counted_.begin(), counted_.end(), disks_.begin(), disks_.end(),
+                 [](const std::string& name, const auto& disk) { return name == disk->name; });
+  if (same) return;
+  // Made whole before it replaces the old ones: memory that runs out leaves those.
+  std::vector<std::unique_ptr<TDiskFile>> disks;
+  for (const std::string& name : counted_) disks.push_back(std::make_unique<TDiskFile>(name));
+  disks_ = std::move(disks);
+}
+
+bool TDiskSource::ReadDiskFiles(std::string_view& text) {
+  text_.clear();
+  for (const auto& disk : disks_) {
+    // A disk that went: the next listing tells which are left.
+    if (!disk->file.Read() || !disk->file.KeptOpen()) return false;
+    // Its line as /proc/diskstats writes it, with no device number: the counters are the same.
+    text_ += "0 0 ";
+    text_ += disk->name;
+    text_ += ' ';
+    text_ += disk->file.Text();
+    if (text_.back() != '\n') text_ += '\n';
+  }
+  text = text_;
+  return true;
+}
+
+bool TDiskSource::ReadText(std::string_view& text) {
+  from_disks_ = false;
+  if (listed_) OpenDiskFiles();  // the disks the last sample listed
+  listing_ = listed_ = false;
+  if (totals_only_ && !disks_.empty() && since_list_ < kRelist && ReadDiskFiles(text)) {
+    ++since_list_;
+    from_disks_ = true;
+    return true;
+  }
+  if (!TRateSource::ReadText(text)) return false;
+  // Only the kernel's own list names disks that have files under /sys.
+  listing_ = totals_only_ && File().KeptOpen();
+  counted_.clear();
+  since_list_ = 0;
+  return true;
+}
 
 bool TDiskSource::IsPartition(std::string_view name) const {
   if (name.empty() || !IsDigit(name.back())) return false;
@@ -78,8 +148,11 @@ void TDiskSource::Scan(std::string_view text) {
                          "expected a device number, a name and at least 11 counters"));
       continue;
     }
-    Add({name, sectors, !IsVirtual(name) && !IsPartition(name)});
+    const bool counted = !IsVirtual(name) && !IsPartition(name);
+    Add({name, sectors, counted});
+    if (listing_ && counted) counted_.emplace_back(name);
   }
+  listed_ = listing_;
 }
 
 }  // namespace mon

@@ -56,7 +56,9 @@ bool TProcFile::Read(std::size_t lines) {
   rtl::TFileDescriptor fd(-1);
   if (!Open(fd) || !ReadFrom(fd.Get(), lines)) return false;
   struct statfs where;
-  if (::fstatfs(fd.Get(), &where) == 0 && where.f_type == PROC_SUPER_MAGIC) kept_ = std::move(fd);
+  if (::fstatfs(fd.Get(), &where) == 0 &&
+      (where.f_type == PROC_SUPER_MAGIC || where.f_type == SYSFS_MAGIC))
+    kept_ = std::move(fd);
   return true;
 }
 

@@ -2,9 +2,9 @@
 // for the next reading. Kernel files report no size, so the buffer grows as the text does, up
 // to a limit that guards against a root pointing at something endless.
 //
-// A kernel file (one on the proc file system) stays open between readings and is read again
-// from its start with pread: the kernel writes its text anew for every reading at offset 0, so
-// nothing of the old one is seen, and opening and closing it (a path walk each time) is saved.
+// A kernel file (one on the proc or sysfs file system) stays open between readings and is read
+// again from its start with pread: the kernel writes its text anew for every reading at offset 0,
+// so nothing of the old one is seen, and opening and closing it (a path walk each time) is saved.
 // Any other file (a copy of kernel files in a test's folder) is opened anew for every reading,
 // since it may have been replaced meanwhile.
 #pragma once

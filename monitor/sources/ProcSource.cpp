@@ -13,12 +13,19 @@ void TProcSource::Take(std::uint64_t now, const TSampleSink& sink) {
   rtl::TranslateOutOfMemory([&] {
     ClearError();
     ClearValues();
-    if (file_.Read(LinesNeeded()))
-      Parse(file_.Text(), now);
-    else
-      SetError(file_.Error());
+    std::string_view text;
+    if (ReadText(text)) Parse(text, now);
   });
   Deliver(sink);
+}
+
+bool TProcSource::ReadText(std::string_view& text) {
+  if (!file_.Read(LinesNeeded())) {
+    SetError(file_.Error());
+    return false;
+  }
+  text = file_.Text();
+  return true;
 }
 
 }  // namespace mon

@@ -30,6 +30,11 @@ class TProcSource : public TSource {
 
   // How many lines of the file a sample needs: 0, all of them.
   virtual std::size_t LinesNeeded() const { return 0; }
+  // The text of one sample for Parse: the file, read anew. A source that can take the same
+  // figures from elsewhere more cheaply may override it; on failure it returns false with
+  // the error set.
+  virtual bool ReadText(std::string_view& text);
+  TProcFile& File() { return file_; }
   // Turns the file's text into the values of one sample (cleared before), reporting each
   // problem with LineError(Path(), ...). Must change nothing before the last point at which it
   // can run out of memory, so that a failed sample leaves the counters as they were.

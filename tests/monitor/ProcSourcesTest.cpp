@@ -10,6 +10,7 @@
 #include "FailingAllocations.h"
 #include "ProcFixture.h"
 #include "monitor/sources/CpuSource.h"
+#include "monitor/sources/DiskSource.h"
 #include "monitor/sources/NetSource.h"
 #include "monitor/sources/ProcFile.h"
 #include "monitor/sources/ProcSources.h"
@@ -373,6 +374,50 @@ TEST(ProcSources, ReadOnlyTheProcessorLinesShown) {
   cpu.Want(one_core);
   TakeOne(cpu, 1000);
   EXPECT_EQ(ChannelNames(cpu).size(), 16u * mon::TCpuSource::kChannelsPerLine);
+}
+
+// Shown only the totals, the disk source reads the kernel's files of the disks that count
+// instead of every device's line, listing them again from /proc/diskstats now and then; a
+// device shown, or a root of copies, keeps it on /proc/diskstats.
+TEST(ProcSources, ReadTheDisksOwnFilesWhenOnlyTheTotalsAreShown) {
+  const std::vector<std::string> totals = {"disk read", "disk write"};
+  TTempRoot root;
+  root.Load("linux-7.3");
+  mon::TDiskSource copies(root.Path());
+  copies.Want(totals);
+  TakeOne(copies, 1000);
+  root.Load("linux-7.3-later");
+  const std::vector<mon::TValue> later = TakeOne(copies, 2000);
+  EXPECT_EQ(ValueOf(copies, later, "disk read"), 2756608);
+  EXPECT_TRUE(copies.DiskFiles().empty());
+
+  mon::TDiskSource disk;
+  disk.Want(totals);
+  TakeOne(disk, 1000);
+  EXPECT_TRUE(disk.DiskFiles().empty());  // the listing
+  TakeOne(disk, 2000);
+  if (disk.DiskFiles().empty()) GTEST_SKIP() << "no disk with a file under /sys/block";
+  for (int n = 1; n <= mon::TDiskSource::kRelist; ++n) {
+    SCOPED_TRACE(n);
+    const std::vector<mon::TValue> values = TakeOne(disk, 2000 + 1000 * n);
+    EXPECT_EQ(disk.Error(), "");
+    if (n == mon::TDiskSource::kRelist) {
+      EXPECT_TRUE(disk.DiskFiles().empty());  // listed again
+    } else {
+      for (const std::string& path : disk.DiskFiles()) {
+        EXPECT_EQ(path.rfind("/sys/block/", 0), 0u) << path;
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+      }
+    }
+    // The rate goes on across the change of files.
+    EXPECT_TRUE(ValueOf(disk, values, "disk read").has_value());
+    EXPECT_TRUE(ValueOf(disk, values, "disk write").has_value());
+  }
+  const std::vector<std::string> device = {"disk read", "vda read"};
+  disk.Want(device);
+  TakeOne(disk, 100000);
+  TakeOne(disk, 101000);
+  EXPECT_TRUE(disk.DiskFiles().empty());
 }
 
 // A kernel file is read again through the descriptor it was first read with; a copy in a

@@ -6,8 +6,10 @@
 #include <wayland-client.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -28,6 +30,20 @@ bool display_open = false;  // one display at a time: SDL's video subsystem is p
 
 // How long SDL's own timed work may wait while the display connection says nothing.
 constexpr std::uint64_t kQuietPump = 100'000'000;  // ns
+// How long after the connection last had events SDL may still hold some back: it applies a
+// focus change 200 ms after it read it.
+constexpr std::uint64_t kSettle = 400'000'000;  // ns
+
+// The handlers of SIGINT and SIGTERM as they are now.
+std::array<void (*)(int), 2> SignalHandlers() {
+  std::array<void (*)(int), 2> handlers{};
+  const int signals[] = {SIGINT, SIGTERM};
+  for (std::size_t i = 0; i < handlers.size(); ++i) {
+    struct sigaction current {};
+    if (::sigaction(signals[i], nullptr, &current) == 0) handlers[i] = current.sa_handler;
+  }
+  return handlers;
+}
 
 bool IsSet(const char* variable) {
   const char* value = std::getenv(variable);
@@ -76,6 +92,7 @@ TSdlDisplay::TSdlDisplay() {
     throw rtl::EOutOfResources(OpenFailure());
   }
   display_open = true;
+  sdl_signals_ = SignalHandlers();
   const std::string driver = SDL_GetCurrentVideoDriver();
   if (driver == "x11") {
     // The window surface goes straight to the X server (shared memory) instead of through an
@@ -188,18 +205,32 @@ void TSdlDisplay::Wait(std::optional<std::uint64_t> deadline, std::span<const in
     const std::uint64_t now = Now();
     wait = *deadline > now ? *deadline - now : 0;
   }
+  // While SDL may hold back a focus change, the wait ends in time to ask it again.
+  if (x11 != nullptr) {
+    const std::uint64_t now = Now();
+    if (now < settle_until_) {
+      const std::uint64_t next = last_pump_ + kQuietPump;
+      const std::uint64_t until = next > now ? next - now : 0;
+      if (!wait || *wait > until) wait = until;
+    }
+  }
   bool pump = true;
   if (connection_.fd >= 0) {
     pump = WaitOnConnection(wait, fds, ready) || queued || x11 == nullptr;
   } else {
     WaitOnSdl(wait, fds, ready);
   }
-  // On X11 SDL is asked for events only when the connection has some (each time it looks,
-  // it reads the connection four times), and now and then for its own timed work (a focus
-  // change it holds back, a signal that came while the loop was busy). Elsewhere (Wayland's
-  // key repeat is SDL's own timer) it is asked on every round.
+  // On X11 SDL is asked for events when the connection has some (each time it looks, it reads
+  // the connection four times), and for its own timed work: every kQuietPump for a while after
+  // events (a focus change it holds back), and while its handlers of SIGINT and SIGTERM are in
+  // place, on rounds kQuietPump apart (a signal that came while the loop was busy becomes a
+  // quit only when SDL is asked). A program that handles those signals itself is left
+  // unasked while nothing happens. Elsewhere (Wayland's key repeat is SDL's own timer) SDL is
+  // asked on every round.
   const std::uint64_t now = Now();
-  if (pump || now - last_pump_ >= kQuietPump) {
+  if (pump) settle_until_ = now + kSettle;
+  const bool due = now - last_pump_ >= kQuietPump;
+  if (pump || (due && (now < settle_until_ || SignalHandlers() == sdl_signals_))) {
     SDL_PumpEvents();
     last_pump_ = now;
   }

@@ -7,6 +7,7 @@
 
 #include <poll.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -73,8 +74,10 @@ class TSdlDisplay : public TDisplayDriver {
   std::unique_ptr<TPointerGrab> grab_;  // X11
   TSdlWindow* captured_ = nullptr;
   std::vector<pollfd> polled_;
-  std::uint64_t last_pump_ = 0;  // on the Now clock
-  bool cursor_taken_ = false;    // SDL put its cursor on the windows in this round
+  std::uint64_t last_pump_ = 0;     // on the Now clock
+  std::uint64_t settle_until_ = 0;  // SDL may hold back what it read until then (Now clock)
+  std::array<void (*)(int), 2> sdl_signals_{};  // SIGINT's and SIGTERM's handlers, SDL's
+  bool cursor_taken_ = false;                   // SDL put its cursor on the windows in this round
 };
 
 }  // namespace ui
