@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 #include <vector>
@@ -187,6 +188,27 @@ TEST_F(PlainWindowTest, AStallGivesNoBurstOfTicksAfterIt) {
   const double span = std::chrono::duration<double, std::milli>(at[14] - stall_end).count();
   const int after = 10;  // the 6th to the 15th
   EXPECT_LE(after - 1, span / 10 + 1) << "10 ticks in " << span << " ms after the stall";
+}
+
+// Ctrl+C while the program is busy (here: in a timer's handler) ends it though no timer is
+// left to wake the loop: SDL's handler only notes the signal, and SDL must be asked soon after.
+TEST_F(PlainWindowTest, AnInterruptWhileBusyEndsTheRunWithNoTimerLeftToWakeIt) {
+  auto* form = CreatePlainForm<ui::TForm>();
+  auto* busy = new ui::TTimer(form);
+  busy->SetInterval(1000);  // after the window's first events have settled
+  Clock::time_point raised;
+  busy->SetOnTimer([&](ui::TObject*) {
+    busy->SetEnabled(false);
+    raised = Clock::now();
+    std::raise(SIGINT);
+  });
+  // Only bounds a failure: without a look at SDL the loop would sleep until this timer.
+  auto* bound = new ui::TTimer(form);
+  bound->SetInterval(30'000);
+  bound->SetOnTimer([](ui::TObject*) { ui::Application().Terminate(); });
+  ui::Application().Run();
+  const double after = std::chrono::duration<double>(Clock::now() - raised).count();
+  EXPECT_LT(after, 15) << "the interrupt ended the run only when something else woke the loop";
 }
 
 TEST(ApplicationRunTest, WithoutAWindowSystemRunRaisesAndKeepsTheForm) {

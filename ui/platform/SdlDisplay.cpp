@@ -205,14 +205,14 @@ void TSdlDisplay::Wait(std::optional<std::uint64_t> deadline, std::span<const in
     const std::uint64_t now = Now();
     wait = *deadline > now ? *deadline - now : 0;
   }
-  // While SDL may hold back a focus change, the wait ends in time to ask it again.
+  // While SDL may hold back a focus change, or a SIGINT or SIGTERM its handlers caught while the
+  // loop was busy, the wait ends in time to ask it again.
   if (x11 != nullptr) {
     const std::uint64_t now = Now();
-    if (now < settle_until_) {
-      const std::uint64_t next = last_pump_ + kQuietPump;
-      const std::uint64_t until = next > now ? next - now : 0;
-      if (!wait || *wait > until) wait = until;
-    }
+    const std::uint64_t next = last_pump_ + kQuietPump;
+    const std::uint64_t until = next > now ? next - now : 0;
+    if ((!wait || *wait > until) && (now < settle_until_ || SignalHandlers() == sdl_signals_))
+      wait = until;
   }
   bool pump = true;
   if (connection_.fd >= 0) {
