@@ -207,12 +207,16 @@ void TSdlDisplay::Wait(std::optional<std::uint64_t> deadline, std::span<const in
   }
   // While SDL may hold back a focus change, or a SIGINT or SIGTERM its handlers caught while the
   // loop was busy, the wait ends in time to ask it again.
+  std::optional<bool> sdl_handlers;  // looked at once a round at most, where it matters
+  const auto sdl_handles_signals = [&] {
+    if (!sdl_handlers) sdl_handlers = SignalHandlers() == sdl_signals_;
+    return *sdl_handlers;
+  };
   if (x11 != nullptr) {
     const std::uint64_t now = Now();
     const std::uint64_t next = last_pump_ + kQuietPump;
     const std::uint64_t until = next > now ? next - now : 0;
-    if ((!wait || *wait > until) && (now < settle_until_ || SignalHandlers() == sdl_signals_))
-      wait = until;
+    if ((!wait || *wait > until) && (now < settle_until_ || sdl_handles_signals())) wait = until;
   }
   bool pump = true;
   if (connection_.fd >= 0) {
@@ -230,7 +234,7 @@ void TSdlDisplay::Wait(std::optional<std::uint64_t> deadline, std::span<const in
   const std::uint64_t now = Now();
   if (pump) settle_until_ = now + kSettle;
   const bool due = now - last_pump_ >= kQuietPump;
-  if (pump || (due && (now < settle_until_ || SignalHandlers() == sdl_signals_))) {
+  if (pump || (due && (now < settle_until_ || sdl_handles_signals()))) {
     SDL_PumpEvents();
     last_pump_ = now;
   }
